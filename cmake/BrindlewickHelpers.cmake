@@ -1,0 +1,32 @@
+# Shared settings for every target of the project.
+
+function(bw_target_defaults target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive-)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  endif()
+  if(BW_WARNINGS_AS_ERRORS)
+    set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR ON)
+  endif()
+endfunction()
+
+# A Qt-free static library of the core: it must never see a Qt include path.
+function(bw_core_library target)
+  add_library(${target} STATIC ${ARGN})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  bw_target_defaults(${target})
+endfunction()
+
+# A GoogleTest program registered with ctest, one ctest entry per test case. GUI tests run on
+# Qt's offscreen platform so they need no display.
+function(bw_add_gtest target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  bw_target_defaults(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

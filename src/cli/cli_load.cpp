@@ -1,0 +1,54 @@
+#include "cli/cli_load.h"
+
+#include <iostream>
+
+#include "commands/open_tables.h"
+#include "platform/file_io.h"
+
+namespace bw::cli {
+
+namespace {
+
+void PrintScanReport(const ScanReport& report) {
+    for (const std::string& problem : report.problems) std::cerr << "warning: " << problem << '\n';
+    if (report.positionsDisagree) {
+        std::cerr << "warning: the map files' indices do not run 0, 1, 2, ... without gaps or repeats; "
+                     "maps are taken by their position in the list, not by their index\n";
+    }
+}
+
+}  // namespace
+
+std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
+                              StrategicData& data) {
+    const std::string path = AbsolutePath(file);
+    const std::string title = BaseName(path);
+    Result<ScanReport> opened = Error{path, ""};
+    switch (KindOfFile(title)) {
+        case FileKind::Executable:
+            if (gameFolder) {
+                std::cerr << "error: --game-folder is for patch files; an executable's game folder is its own folder\n";
+                return kExitUsage;
+            }
+            opened = OpenGameExe(data, path, title);
+            break;
+        case FileKind::PatchFile:
+            if (!gameFolder) {
+                std::cerr << "error: a patch file needs --game-folder DIR, the folder that holds CC4.EXE and Maps\n";
+                return kExitUsage;
+            }
+            opened = OpenPatchFile(data, *gameFolder, path, title);
+            break;
+        case FileKind::Unknown:
+            std::cerr << "error: " << path << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
+            return kExitUsage;
+    }
+    if (!opened) {
+        std::cerr << "error: " << opened.error().Text() << '\n';
+        return kExitReadFailure;
+    }
+    PrintScanReport(*opened);
+    return std::nullopt;
+}
+
+}  // namespace bw::cli

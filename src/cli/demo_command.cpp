@@ -1,0 +1,45 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/cli_load.h"
+#include "cli/commands.h"
+#include "mapfiles/demo_campaign.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+
+namespace bw::cli {
+
+namespace {
+
+struct DemoOptions {
+    std::string folder;
+    bool force = false;
+};
+
+}  // namespace
+
+void AddDemoCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<DemoOptions>();
+    CLI::App* sub = app.add_subcommand("demo", "Write the demo campaign (an invented CC4.EXE-shaped file and its "
+                                               "Maps folder) into DIR.");
+    sub->add_option("DIR", options->folder, "the folder to write into; created when missing")->required();
+    sub->add_flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
+    sub->callback([options, &exitCode] {
+        const std::string existing = FindNameIgnoringCase(options->folder, kExeName);
+        if (!existing.empty() && !options->force) {
+            std::cerr << "error: " << JoinPath(options->folder, existing)
+                      << " already exists; use --force to replace it with the demo campaign\n";
+            exitCode = kExitFindings;
+            return;
+        }
+        if (Status s = WriteCampaign(BuildDemoCampaign(), options->folder); !s) {
+            std::cerr << "error: " << s.error().Text() << '\n';
+            exitCode = kExitReadFailure;
+            return;
+        }
+        exitCode = kExitPass;
+    });
+}
+
+}  // namespace bw::cli

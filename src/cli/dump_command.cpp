@@ -1,0 +1,72 @@
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "cli/cli_load.h"
+#include "cli/commands.h"
+
+namespace bw::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json RecordJson(const StrRecord& r) {
+    return json{{"field0", r.Field0}, {"field1", r.Field1}, {"field2", r.Field2}, {"left", r.Left},
+                {"top", r.Top},       {"width", r.Width},   {"height", r.Height}};
+}
+
+template <int Rows, int Cols>
+json GridRows(const Int32Grid<Rows, Cols>& grid) {
+    json rows = json::array();
+    for (int r = 0; r < Rows; ++r) {
+        json row = json::array();
+        for (int c = 0; c < Cols; ++c) row.push_back(grid(r, c));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+json ModelJson(const StrategicData& data) {
+    json strmap = json::array();
+    for (const StrMapEntry& r : data.StrMap) strmap.push_back(RecordJson(r));
+    json strarrow = json::array();
+    for (const StrArrowEntry& r : data.StrArrow) strarrow.push_back(RecordJson(r));
+    json hotspots = json::array();
+    for (const Hotspot& h : data.Hotspots) hotspots.push_back(json{{"x", h.X}, {"y", h.Y}});
+    return json{{"strmap", strmap},
+                {"strarrow", strarrow},
+                {"connections", GridRows(data.Connections)},
+                {"hotspots", hotspots},
+                {"roster", data.Roster.Texts()},
+                {"exitLinks", GridRows(data.ExitLinks)}};
+}
+
+struct DumpOptions {
+    std::string file;
+    std::optional<std::string> gameFolder;
+};
+
+}  // namespace
+
+void AddDumpCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<DumpOptions>();
+    CLI::App* sub = app.add_subcommand("dump", "Read FILE and its map files and print the tables, the roster and the "
+                                               "exit links as JSON.");
+    sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
+    sub->add_option("--game-folder", options->gameFolder, "for a patch file: the folder holding CC4.EXE and Maps");
+    sub->callback([options, &exitCode] {
+        StrategicData data;
+        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data)) {
+            exitCode = *failed;
+            return;
+        }
+        // File names that are not valid UTF-8 are shown with replacement characters rather than refused.
+        std::cout << ModelJson(data).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        exitCode = kExitPass;
+    });
+}
+
+}  // namespace bw::cli

@@ -1,0 +1,23 @@
+// brindlewick-cli: the strategic layer of a campaign, checked, dumped or created from the command line.
+
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_load.h"
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app("Brindlewick: check and inspect a Close Combat 4 campaign's strategic layer.", "brindlewick-cli");
+    app.set_version_flag("--version", std::string("brindlewick-cli ") + BW_VERSION);
+    app.require_subcommand(1);
+    int exitCode = bw::cli::kExitPass;
+    bw::cli::AddCheckCommand(app, exitCode);
+    bw::cli::AddDumpCommand(app, exitCode);
+    bw::cli::AddDemoCommand(app, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int status = app.exit(e);
+        return status == 0 ? 0 : bw::cli::kExitUsage;
+    }
+    return exitCode;
+}

@@ -1,0 +1,171 @@
+#include "mapfiles/demo_campaign.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kColumns = 4;
+constexpr int kRows = 3;
+constexpr int kDemoMaps = kColumns * kRows;
+
+constexpr std::array<const char*, kDemoMaps> kTownNames = {
+    "Ashford", "Bellmoor", "Carrow", "Dunmere", "Elderby", "Fenwick",
+    "Galloway", "Harrow", "Ivydale", "Juniper", "Kestrel", "Larkhill"};
+
+StrRecord Rect(int left, int top, int width, int height) {
+    StrRecord r;
+    r.Left = left;
+    r.Top = top;
+    r.Width = width;
+    r.Height = height;
+    return r;
+}
+
+StrRecord TileOf(int map) {
+    const int column = map % kColumns;
+    const int row = map / kColumns;
+    return Rect(40 + column * 190, 50 + row * 180, 150, 130);
+}
+
+Hotspot CentreOf(const StrRecord& tile) { return Hotspot{tile.Left + tile.Width / 2, tile.Top + tile.Height / 2}; }
+
+// The arrow for the link from -> to, drawn in the gap between the two tiles, on the side of the gap
+// nearer the direction of travel so that the two directions do not overlap.
+StrRecord ArrowBetween(int from, int to) {
+    const StrRecord a = TileOf(from);
+    const StrRecord b = TileOf(to);
+    if (a.Top == b.Top) {  // neighbours in a row
+        const int gapLeft = std::min(a.Left, b.Left) + a.Width;
+        const int top = a.Top + (b.Left > a.Left ? 35 : 80);
+        return Rect(gapLeft + 8, top, 24, 16);
+    }
+    const int gapTop = std::min(a.Top, b.Top) + a.Height;
+    const int left = a.Left + (b.Top > a.Top ? 40 : 90);
+    return Rect(left, gapTop + 17, 16, 24);
+}
+
+void SetName(VictoryLocation& location, const std::string& name) { StoreFixedText(name, location.Name); }
+
+std::string Briefing(const std::string& town, const char* side, const char* task) {
+    return std::string(side) + " forces have reached the outskirts of " + town + ".\r\n\r\n" + task +
+           "\r\nHold the crossroads and keep the road open for the columns behind you.";
+}
+
+std::uint8_t FillerByte(std::size_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 13); }
+
+}  // namespace
+
+Campaign BuildDemoCampaign() {
+    Campaign campaign;
+    ExeTables& t = campaign.tables;
+    t.Connections.cells.fill(kNoConnection);
+    // Unused map slots and arrows still have to pass the check: a 1 x 1 rectangle in the corner.
+    for (int m = 0; m < kMapCount; ++m) t.StrMap[static_cast<std::size_t>(m)] = Rect(0, 0, 1, 1);
+    for (int a = 0; a < kArrowCount; ++a) t.StrArrow[static_cast<std::size_t>(a)] = Rect(0, 0, 1, 1);
+
+    std::array<std::vector<int>, kDemoMaps> neighbours;
+    for (int m = 0; m < kDemoMaps; ++m) {
+        const int column = m % kColumns;
+        const int row = m / kColumns;
+        if (row > 0) neighbours[m].push_back(m - kColumns);
+        if (column > 0) neighbours[m].push_back(m - 1);
+        if (column < kColumns - 1) neighbours[m].push_back(m + 1);
+        if (row < kRows - 1) neighbours[m].push_back(m + kColumns);
+    }
+
+    int nextArrow = 0;
+    for (int m = 0; m < kDemoMaps; ++m) {
+        StrMapEntry tile = TileOf(m);
+        tile.Field0 = m;
+        tile.Field1 = 1;
+        t.StrMap[static_cast<std::size_t>(m)] = tile;
+        t.Hotspots[static_cast<std::size_t>(m)] = CentreOf(tile);
+        for (const int d : neighbours[static_cast<std::size_t>(m)]) {
+            StrArrowEntry arrow = ArrowBetween(m, d);
+            arrow.Field0 = m;
+            arrow.Field1 = d;
+            t.StrArrow[static_cast<std::size_t>(nextArrow)] = arrow;
+            t.Connections(m, d) = nextArrow++;
+        }
+    }
+
+    for (int m = 0; m < kDemoMaps; ++m) {
+        const std::string town = kTownNames[static_cast<std::size_t>(m)];
+        CampaignMap map;
+        map.fileName = town + ".btd";
+        map.records.Header = BtdHeader{kBtdStamp, static_cast<std::uint8_t>(m)};
+        VictoryLocations& slots = map.records.Locations;
+        std::size_t v = 0;
+        for (const int d : neighbours[static_cast<std::size_t>(m)]) {
+            VictoryLocation& exit = slots[v++];
+            exit.TypeCode = kExitLocationType;
+            exit.Destination = static_cast<std::uint8_t>(d);
+            exit.TileX = static_cast<std::uint8_t>(d % kColumns > m % kColumns ? 62 : d % kColumns < m % kColumns ? 1 : 30);
+            exit.TileY = static_cast<std::uint8_t>(d > m + 1 ? 62 : d < m - 1 ? 1 : 30);
+            SetName(exit, "Road to " + std::string(kTownNames[static_cast<std::size_t>(d)]));
+        }
+        if (m == 0) {  // the campaign's way out, off the strategic map
+            VictoryLocation& away = slots[v++];
+            away.TypeCode = kExitLocationType;
+            away.Destination = static_cast<std::uint8_t>(kOffMap);
+            away.TileX = 0;
+            away.TileY = 0;
+            SetName(away, "Coast road");
+        }
+        VictoryLocation& minor = slots[v++];
+        minor.TypeCode = 100;
+        minor.TileX = static_cast<std::uint8_t>(20 + m);
+        minor.TileY = 24;
+        SetName(minor, "Old mill");
+        VictoryLocation& major = slots[v++];
+        major.TypeCode = 200;
+        major.TileX = 32;
+        major.TileY = static_cast<std::uint8_t>(28 + m);
+        SetName(major, town + " church");
+
+        StoreFixedText(town, map.records.Text.BaseFileName);
+        StoreFixedText(Briefing(town, "Allied", "Clear the village and take the church."),
+                       map.records.Text.AlliedBriefing);
+        StoreFixedText(Briefing(town, "Axis", "Delay the enemy at the bridge for as long as you can."),
+                       map.records.Text.AxisBriefing);
+        campaign.maps.push_back(std::move(map));
+    }
+    return campaign;
+}
+
+std::vector<std::uint8_t> ExecutableImage(const Campaign& campaign) {
+    std::vector<std::uint8_t> image(std::max(campaign.exeSize, kMinimumExeSize));
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = FillerByte(i);
+    image[0] = 'M';
+    image[1] = 'Z';
+    const TablesImage tables = EncodeTables(campaign.tables);
+    for (const TableBlock& block : kTableBlocks) {
+        std::copy_n(tables.begin() + block.patchOffset, block.size, image.begin() + block.exeOffset);
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> MapFileImage(const CampaignMap& map) {
+    const BtdImage records = EncodeBtdRecords(map.records);
+    std::vector<std::uint8_t> image(records.begin(), records.end());
+    for (std::size_t i = 0; i < map.trailingBytes; ++i) image.push_back(FillerByte(i + 7));
+    return image;
+}
+
+Status WriteCampaign(const Campaign& campaign, const std::string& folder) {
+    const std::string maps = JoinPath(folder, "Maps");
+    if (Status s = CreateFolders(maps); !s) return s;
+    if (Status s = WriteFileReplacing(JoinPath(folder, kExeName), ExecutableImage(campaign)); !s) return s;
+    for (const CampaignMap& map : campaign.maps) {
+        if (Status s = WriteFileReplacing(JoinPath(maps, map.fileName), MapFileImage(map)); !s) return s;
+    }
+    return {};
+}
+
+}  // namespace bw

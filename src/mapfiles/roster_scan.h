@@ -1,0 +1,36 @@
+#pragma once
+// The roster scan: learns which map files the game folder's Maps folder holds, builds the roster
+// and the exit links from them. The window's half (filling its lists) lives with the window.
+
+#include <string>
+#include <vector>
+
+#include "model/strategic_data.h"
+
+namespace bw {
+
+inline constexpr const char* kMapsFolderName = "Maps";
+inline constexpr const char* kMapFileExtension = ".btd";
+
+struct ScanReport {
+    // What the user should know about the folder: unreadable or short files, files left out beyond
+    // the 43rd, indices without an exit-link row. One line each; empty when all is well.
+    std::vector<std::string> problems;
+    // Some roster position does not hold the map of the same index (a gap or a repeated index), so
+    // the window, which treats positions as indices, shows one map's data under another's name.
+    bool positionsDisagree = false;
+};
+
+// The Maps folder of a game folder, found without regard to letter case ("" when there is none).
+std::string FindMapsFolder(const std::string& gameFolder);
+
+// Rebuilds data.Roster and data.ExitLinks from the map files of data.GameFolder. Every exit-link
+// row starts as -1, so a map slot without a map file has no exits. The listing is sorted by name
+// without regard to case before the first 43 names are kept, so the result is the same on every
+// machine. Touches nothing else of the model.
+ScanReport RefreshMapList(StrategicData& data);
+
+// Whether roster position p holds a map whose index is p, for every position.
+bool RosterPositionsMatchIndices(const MapRoster& roster);
+
+}  // namespace bw

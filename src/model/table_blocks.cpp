@@ -1,0 +1,139 @@
+#include "model/table_blocks.h"
+
+#include "model/little_endian.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw {
+
+namespace {
+
+template <std::size_t N>
+void EncodeRecords(const std::array<StrRecord, N>& records, std::uint8_t* out) {
+    for (const StrRecord& r : records) {
+        for (const std::int32_t v : {r.Field0, r.Field1, r.Field2, r.Left, r.Top, r.Width, r.Height}) {
+            WriteInt32LE(out, v);
+            out += 4;
+        }
+    }
+}
+
+template <std::size_t N>
+void DecodeRecords(const std::uint8_t* in, std::array<StrRecord, N>& records) {
+    for (StrRecord& r : records) {
+        for (std::int32_t* v : {&r.Field0, &r.Field1, &r.Field2, &r.Left, &r.Top, &r.Width, &r.Height}) {
+            *v = ReadInt32LE(in);
+            in += 4;
+        }
+    }
+}
+
+std::uint8_t* At(TablesImage& image, const TableBlock& block) { return image.data() + block.patchOffset; }
+
+}  // namespace
+
+TablesImage EncodeTables(const ExeTables& tables) {
+    TablesImage image{};
+    EncodeRecords(tables.StrMap, At(image, kStrMapBlock));
+    EncodeRecords(tables.StrArrow, At(image, kStrArrowBlock));
+    std::uint8_t* cells = At(image, kConnectionBlock);
+    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i) WriteInt32LE(cells + 4 * i, tables.Connections.cells[i]);
+    std::uint8_t* hotspots = At(image, kHotspotBlock);
+    for (std::size_t i = 0; i < tables.Hotspots.size(); ++i) {
+        WriteInt32LE(hotspots + 8 * i, tables.Hotspots[i].X);
+        WriteInt32LE(hotspots + 8 * i + 4, tables.Hotspots[i].Y);
+    }
+    return image;
+}
+
+ExeTables DecodeTables(std::span<const std::uint8_t, kPatchFileSize> image) {
+    ExeTables tables;
+    DecodeRecords(image.data() + kStrMapBlock.patchOffset, tables.StrMap);
+    DecodeRecords(image.data() + kStrArrowBlock.patchOffset, tables.StrArrow);
+    const std::uint8_t* cells = image.data() + kConnectionBlock.patchOffset;
+    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i) tables.Connections.cells[i] = ReadInt32LE(cells + 4 * i);
+    const std::uint8_t* hotspots = image.data() + kHotspotBlock.patchOffset;
+    for (std::size_t i = 0; i < tables.Hotspots.size(); ++i) {
+        tables.Hotspots[i].X = ReadInt32LE(hotspots + 8 * i);
+        tables.Hotspots[i].Y = ReadInt32LE(hotspots + 8 * i + 4);
+    }
+    return tables;
+}
+
+std::string ExecutablePath(const StrategicData& data) {
+    const bool openedExe = EqualsIgnoringCase(data.OpenedTitle, kExeName);
+    return JoinPath(data.GameFolder, openedExe ? data.OpenedTitle : std::string(kExeName));
+}
+
+Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables) {
+    Result<File> file = File::Open(exePath, File::Mode::Read);
+    if (!file) return file.error();
+    TablesImage image{};
+    for (const TableBlock& block : kTableBlocks) {
+        Status read = file->ReadAt(block.exeOffset, std::span(At(image, block), block.size));
+        if (!read) {
+            return Error{exePath, "the file is too short or unreadable where the " + std::string(block.name) +
+                                      " table should be (" + read.error().reason + ")"};
+        }
+    }
+    if (Status closed = file->Close(); !closed) return closed;
+    tables = DecodeTables(image);
+    return {};
+}
+
+Status ReadExeTables(StrategicData& data) {
+    ExeTables scratch;
+    if (Status s = ReadExeTablesFrom(ExecutablePath(data), scratch); !s) return s;
+    AssignTables(data, scratch);
+    return {};
+}
+
+Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
+    Result<File> file = File::Open(exePath, File::Mode::UpdateExisting);
+    if (!file) return file.error();
+    // Refuse before the first byte is written when the blocks would not all land inside the file:
+    // writing past its end would grow the game's executable.
+    Result<std::uint64_t> size = file->Size();
+    if (!size) return size.error();
+    if (*size < kMinimumExeSize) {
+        return Error{exePath, "the file is too short (" + std::to_string(*size) + " bytes) to hold the tables"};
+    }
+    TablesImage image = EncodeTables(tables);
+    for (const TableBlock& block : kTableBlocks) {
+        if (Status s = file->WriteAt(block.exeOffset, std::span(At(image, block), block.size)); !s) return s;
+    }
+    if (Status s = file->Flush(); !s) return s;
+    return file->Close();
+}
+
+Status WriteExeTables(const StrategicData& data) { return WriteExeTablesTo(ExecutablePath(data), TablesOf(data)); }
+
+Status ReadPatchFileFrom(const std::string& path, ExeTables& tables) {
+    Result<File> file = File::Open(path, File::Mode::Read);
+    if (!file) return file.error();
+    TablesImage image{};
+    for (const TableBlock& block : kTableBlocks) {
+        Status read = file->ReadAt(block.patchOffset, std::span(At(image, block), block.size));
+        if (!read) {
+            return Error{path, "the file is too short to be a patch file (it needs " + std::to_string(kPatchFileSize) +
+                                   " bytes) or unreadable (" + read.error().reason + ")"};
+        }
+    }
+    if (Status closed = file->Close(); !closed) return closed;
+    tables = DecodeTables(image);
+    return {};
+}
+
+Status ReadPatchFile(StrategicData& data, const std::string& path) {
+    ExeTables scratch;
+    if (Status s = ReadPatchFileFrom(path, scratch); !s) return s;
+    AssignTables(data, scratch);
+    return {};
+}
+
+Status WritePatchFile(const StrategicData& data, const std::string& path) {
+    const TablesImage image = EncodeTables(TablesOf(data));
+    return WriteFileReplacing(path, image);
+}
+
+}  // namespace bw

@@ -1,0 +1,57 @@
+#pragma once
+// Every modal the program shows, and the beep, go through this interface: the commands and windows
+// are written against it, the Qt implementation lives in platform/qt, and tests use a scripted fake
+// that records each text and answers from a script. Texts are UTF-8; a line break may be written
+// CR LF or LF.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// The application's title: the title of every message box.
+inline constexpr const char* kApplicationTitle = "Brindlewick";
+
+enum class Answer { Yes, No };
+
+// One entry of a filter list: the name shown and the pattern (e.g. "*.bwp", or "CC4.EXE").
+struct FileFilter {
+    std::string name;
+    std::string pattern;
+};
+
+// Splits "Name|pattern|Name|pattern" into its pairs.
+std::vector<FileFilter> ParseFilterList(const std::string& list);
+
+struct FileDialogSettings {
+    std::string filter;            // "Name|pattern|Name|pattern..."
+    int initialFilter = 0;         // index of the entry selected at first
+    std::string initialFolder;     // "" for the system's choice
+    std::string defaultExtension;  // e.g. ".BWP", added to a typed name without extension; "" for none
+    bool fileMustExist = false;
+    bool pathMustExist = false;
+};
+
+struct ChosenFile {
+    std::string path;   // the full path
+    std::string title;  // the bare file name
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box with an OK button, titled kApplicationTitle, no icon.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A question with Yes and No, Yes the default button; gives the button pressed (No when closed).
+    virtual Answer AskYesNo(const std::string& text) = 0;
+    virtual void Beep() = 0;
+    // The open-file and save-file dialogs; nothing when cancelled. The save dialog asks no overwrite
+    // question of its own.
+    virtual std::optional<ChosenFile> ChooseFileToOpen(const FileDialogSettings& settings) = 0;
+    virtual std::optional<ChosenFile> ChooseFileToSave(const FileDialogSettings& settings) = 0;
+    // Ends the program at once: no window is asked whether it may close, nothing is saved.
+    virtual void EndProgram() = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,28 @@
+#pragma once
+// Texts: case-blind comparison of names, and the conversion between the 8-bit texts of the game's
+// files and UTF-8. Paths and file names are UTF-8 everywhere in the program; only the text fields
+// inside map files are 8-bit.
+
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+namespace bw {
+
+// ASCII letters folded to upper case; every other byte unchanged.
+std::string ToUpperAscii(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Strict weak order of texts compared without regard to (ASCII) letter case.
+bool LessIgnoringCase(const std::string& a, const std::string& b);
+
+// Decodes 8-bit text of the game's files. On Windows this is the system's ANSI code page; elsewhere
+// Windows-1252, in which every byte 0x01-0xFF stands for one character and comes back unchanged
+// (the five bytes that Windows-1252 leaves undefined stand for the C1 controls of the same value).
+std::string AnsiToUtf8(std::string_view bytes);
+
+// Encodes UTF-8 text as 8-bit text. Fails, naming the first character that the character set
+// cannot hold, instead of replacing it; also fails on text that is not valid UTF-8.
+Result<std::string> Utf8ToAnsi(std::string_view utf8);
+
+}  // namespace bw
