@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test format clean
+.PHONY: all deps configure build run test test-asan fuzz fuzz-smoke format clean
 
 all: build
 
@@ -22,6 +22,23 @@ run: build
 
 test: build
 	@ctest --preset dev -j $(JOBS)
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+# Every fuzz harness for FUZZ_SECONDS seconds each (clang and libFuzzer).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps clang libclang-rt-dev
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
+
+fuzz-smoke:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

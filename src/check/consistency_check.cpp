@@ -12,17 +12,16 @@ bool ValidSize(const StrRecord& r) { return r.Width >= 1 && r.Height >= 1; }
 void Fail(std::string& result, const std::string& message) { result += "\r\n" + message; }
 
 void CheckLinks(const StrategicData& data, int m, std::string& result) {
-    const std::string& roster = data.Roster.TextOrEmpty(m);
     for (int v = 0; v < kVictoryLocationCount; ++v) {
         const std::int32_t d = data.ExitLinks(m, v);
         if (d == kOffMap || d == kNoExit) continue;
         if (d < 0 || d >= kMapCount) {
-            Fail(result, "Invalid destination map " + std::to_string(d) + " for BTD link from " + roster + " via VL" +
+            Fail(result, "Invalid destination map " + std::to_string(d) + " for BTD link from " + data.Roster.TextOrEmpty(m) + " via VL" +
                              std::to_string(v));
             continue;
         }
         if (data.Connections(m, d) == kNoConnection) {
-            Fail(result, "No STRARROW defined for BTD link from " + roster + " to map " + data.Roster.TextOrEmpty(d) +
+            Fail(result, "No STRARROW defined for BTD link from " + data.Roster.TextOrEmpty(m) + " to map " + data.Roster.TextOrEmpty(d) +
                              " via VL" + std::to_string(v));
             continue;
         }
@@ -34,7 +33,7 @@ void CheckLinks(const StrategicData& data, int m, std::string& result) {
         bool linkedBack = false;
         for (int k = 0; k < kVictoryLocationCount && !linkedBack; ++k) linkedBack = data.ExitLinks(d, k) == m;
         if (!linkedBack) {
-            Fail(result, "No reciprocating BTD link defined for connection from map " + roster + " to map " +
+            Fail(result, "No reciprocating BTD link defined for connection from map " + data.Roster.TextOrEmpty(m) + " to map " +
                              data.Roster.TextOrEmpty(d));
         }
     }

@@ -65,15 +65,14 @@ BtdImage EncodeBtdRecords(const BtdRecords& records) {
     return image;
 }
 
-BtdRecords DecodeBtdRecords(std::span<const std::uint8_t> bytes) {
-    BtdImage image{};
-    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-    BtdRecords records;
-    const std::uint8_t* in = image.data();
-    records.Header.Stamp = ReadInt32LE(in);
-    records.Header.MapIndex = in[4];
+namespace {
+
+// Decodes the first 325 bytes: the header and the ten locations.
+void DecodeHead(const std::uint8_t* in, BtdHeader& header, VictoryLocations& locations) {
+    header.Stamp = ReadInt32LE(in);
+    header.MapIndex = in[4];
     in += kBtdHeaderSize;
-    for (VictoryLocation& v : records.Locations) {
+    for (VictoryLocation& v : locations) {
         v.TileX = in[0];
         v.TileY = in[1];
         v.Reserved1 = {in[2], in[3]};
@@ -84,6 +83,16 @@ BtdRecords DecodeBtdRecords(std::span<const std::uint8_t> bytes) {
         v.Reserved3 = {in[30], in[31]};
         in += kVictoryLocationSize;
     }
+}
+
+}  // namespace
+
+BtdRecords DecodeBtdRecords(std::span<const std::uint8_t> bytes) {
+    BtdImage image{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+    BtdRecords records;
+    DecodeHead(image.data(), records.Header, records.Locations);
+    const std::uint8_t* in = image.data() + kBtdLocationsEnd;
     CopyIn(in, records.Text.BaseFileName);
     CopyIn(in, records.Text.AlliedBriefing);
     CopyIn(in, records.Text.AxisBriefing);
@@ -100,7 +109,7 @@ Result<BtdRecords> ReadBtdRecords(const std::string& path) {
     return DecodeBtdRecords(std::span(image.data(), *got));
 }
 
-Result<BtdRecords> ReadBtdLocations(const std::string& path) {
+Result<BtdHead> ReadBtdLocations(const std::string& path) {
     Result<File> file = File::Open(path, File::Mode::Read);
     if (!file) return file.error();
     std::array<std::uint8_t, kBtdLocationsEnd> head{};
@@ -111,7 +120,9 @@ Result<BtdRecords> ReadBtdLocations(const std::string& path) {
         return Error{path, "the file is too short to be a map file (" + std::to_string(*got) + " bytes; at least " +
                                std::to_string(kBtdLocationsEnd) + " are needed)"};
     }
-    return DecodeBtdRecords(head);
+    BtdHead decoded;
+    DecodeHead(head.data(), decoded.Header, decoded.Locations);
+    return decoded;
 }
 
 Status WriteBtdRecords(const std::string& path, std::uint8_t mapIndex, const VictoryLocations& locations,

@@ -86,9 +86,15 @@ BtdRecords DecodeBtdRecords(std::span<const std::uint8_t> bytes);
 // Reads all three records. A file shorter than 8,526 bytes gives what it has, the rest as zeros.
 Result<BtdRecords> ReadBtdRecords(const std::string& path);
 
-// Reads the header and the ten victory locations only (325 bytes), as the roster scan needs. A file
-// shorter than that is an error. The text record of the result is left zeroed.
-Result<BtdRecords> ReadBtdLocations(const std::string& path);
+// The header and the ten victory locations: all the roster scan needs of a map file.
+struct BtdHead {
+    BtdHeader Header;
+    VictoryLocations Locations{};
+};
+
+// Reads the header and the ten victory locations only (325 bytes). A file shorter than that is an
+// error.
+Result<BtdHead> ReadBtdLocations(const std::string& path);
 
 // Writes the records from offset 0 with a fresh header (stamp 19990326, the given map index). An
 // existing file is updated in place and keeps every byte from 8,526 on; a missing file is created

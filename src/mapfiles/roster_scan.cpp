@@ -25,12 +25,14 @@ bool ListingOrder(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string FindMapsFolder(const std::string& gameFolder) {
+    // The usual spelling first, so that the game folder is listed only when that is missing.
+    const std::string usual = JoinPath(gameFolder, kMapsFolderName);
+    if (IsFolder(usual)) return usual;
     Result<std::vector<FolderEntry>> listing = ListFolder(gameFolder);
     if (!listing) return {};
     std::vector<std::string> candidates;
     for (const FolderEntry& entry : *listing) {
         if (!entry.folder || !EqualsIgnoringCase(entry.name, kMapsFolderName)) continue;
-        if (entry.name == kMapsFolderName) return JoinPath(gameFolder, entry.name);
         candidates.push_back(entry.name);
     }
     if (candidates.empty()) return {};
@@ -74,7 +76,7 @@ ScanReport RefreshMapList(StrategicData& data) {
     }
 
     for (const std::string& name : names) {
-        Result<BtdRecords> records = ReadBtdLocations(JoinPath(mapsFolder, name));
+        Result<BtdHead> records = ReadBtdLocations(JoinPath(mapsFolder, name));
         if (!records) {
             report.problems.push_back(records.error().Text() + "; it is not listed.");
             continue;

@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,9 +10,14 @@
 #include "platform/text.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -59,25 +65,53 @@ std::string Utf8Of(const fs::path& p) {
     return std::string(s.begin(), s.end());
 }
 
-std::FILE* OpenHandle(const std::string& path, const char* mode) {
 #ifdef _WIN32
-    const std::wstring wmode(mode, mode + std::strlen(mode));
-    return _wfopen(FsPath(path).c_str(), wmode.c_str());
-#else
-    return std::fopen(path.c_str(), mode);
-#endif
+int OpenDescriptor(const std::string& path, File::Mode mode) {
+    const int flags = mode == File::Mode::Read             ? _O_RDONLY
+                      : mode == File::Mode::UpdateExisting ? _O_RDWR
+                                                           : _O_WRONLY | _O_CREAT | _O_TRUNC;
+    return _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-bool IsHidden(const fs::directory_entry& entry) {
+// Positioned transfers: the C runtime has no pread, so seek and then read or write.
+long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
+    if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) return -1;
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
+    return write ? _write(fd, buffer, chunk) : _read(fd, buffer, chunk);
+}
+int SyncDescriptor(int fd) { return _commit(fd); }
+int CloseDescriptor(int fd) { return _close(fd); }
+#else
+int OpenDescriptor(const std::string& path, File::Mode mode) {
+    const int flags = mode == File::Mode::Read             ? O_RDONLY
+                      : mode == File::Mode::UpdateExisting ? O_RDWR
+                                                           : O_WRONLY | O_CREAT | O_TRUNC;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
+    ssize_t n;
+    do {
+        n = write ? ::pwrite(fd, buffer, size, static_cast<off_t>(offset))
+                  : ::pread(fd, buffer, size, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+int SyncDescriptor(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1; }
+int CloseDescriptor(int fd) { return ::close(fd); }
+#endif
+
 #ifdef _WIN32
+bool IsHidden(const fs::directory_entry& entry) {
     const DWORD attributes = GetFileAttributesW(entry.path().c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-#else
-    const std::string name = Utf8Of(entry.path().filename());
-    return !name.empty() && name[0] == '.';
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -89,47 +123,36 @@ FileFaults* SetFileFaults(FileFaults* faults) {
 
 Result<File> File::Open(const std::string& path, Mode mode) {
     if (Injected(FileOp::Open, path)) return InjectedError(FileOp::Open, path);
-    const char* flags = mode == Mode::Read ? "rb" : mode == Mode::UpdateExisting ? "r+b" : "wb";
-    std::error_code ec;
-    if (fs::is_directory(FsPath(path), ec)) return Error{path, "is a folder, not a file"};
-    std::FILE* handle = OpenHandle(path, flags);
-    if (!handle) return ErrnoError(path, "could not open the file", errno);
-    return File(handle, path);
+    const int fd = OpenDescriptor(path, mode);
+    if (fd < 0) return ErrnoError(path, "could not open the file", errno);
+    return File(fd, path);
 }
 
-File::File(File&& other) noexcept : handle_(other.handle_), path_(std::move(other.path_)) {
-    other.handle_ = nullptr;
-}
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) { other.fd_ = -1; }
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        if (handle_) std::fclose(handle_);
-        handle_ = other.handle_;
+        if (fd_ >= 0) CloseDescriptor(fd_);
+        fd_ = other.fd_;
         path_ = std::move(other.path_);
-        other.handle_ = nullptr;
+        other.fd_ = -1;
     }
     return *this;
 }
 
 File::~File() {
-    if (handle_) std::fclose(handle_);
-}
-
-Status File::Seek(std::uint64_t offset, FileOp op) {
-#ifdef _WIN32
-    const int rc = _fseeki64(handle_, static_cast<__int64>(offset), SEEK_SET);
-#else
-    const int rc = fseeko(handle_, static_cast<off_t>(offset), SEEK_SET);
-#endif
-    if (rc != 0) return ErrnoError(path_, op == FileOp::Read ? "could not read" : "could not write", errno);
-    return {};
+    if (fd_ >= 0) CloseDescriptor(fd_);
 }
 
 Result<std::size_t> File::ReadUpTo(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (Injected(FileOp::Read, path_)) return InjectedError(FileOp::Read, path_);
-    if (Status s = Seek(offset, FileOp::Read); !s) return s.error();
-    const std::size_t got = std::fread(out.data(), 1, out.size(), handle_);
-    if (got < out.size() && std::ferror(handle_)) return ErrnoError(path_, "could not read", errno);
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const long long n = TransferAt(fd_, offset + got, out.data() + got, out.size() - got, false);
+        if (n < 0) return ErrnoError(path_, "could not read", errno);
+        if (n == 0) break;  // end of file
+        got += static_cast<std::size_t>(n);
+    }
     ReportMoved(FileOp::Read, path_, got);
     return got;
 }
@@ -146,43 +169,44 @@ Status File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
 
 Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
     if (Injected(FileOp::Write, path_)) return InjectedError(FileOp::Write, path_);
-    if (Status s = Seek(offset, FileOp::Write); !s) return s.error();
-    const std::size_t put = std::fwrite(data.data(), 1, data.size(), handle_);
-    if (put < data.size()) return ErrnoError(path_, "could not write", errno);
+    std::size_t put = 0;
+    while (put < data.size()) {
+        auto* from = const_cast<std::uint8_t*>(data.data() + put);
+        const long long n = TransferAt(fd_, offset + put, from, data.size() - put, true);
+        if (n <= 0) return ErrnoError(path_, "could not write", n < 0 ? errno : ENOSPC);
+        put += static_cast<std::size_t>(n);
+    }
     ReportMoved(FileOp::Write, path_, put);
     return {};
 }
 
 Status File::Flush() {
     if (Injected(FileOp::Flush, path_)) return InjectedError(FileOp::Flush, path_);
-    if (std::fflush(handle_) != 0) return ErrnoError(path_, "could not write", errno);
-#ifdef _WIN32
-    if (_commit(_fileno(handle_)) != 0) return ErrnoError(path_, "could not write to the disk", errno);
-#else
-    if (fsync(fileno(handle_)) != 0 && errno != EINVAL) {
-        return ErrnoError(path_, "could not write to the disk", errno);
-    }
-#endif
+    if (SyncDescriptor(fd_) != 0) return ErrnoError(path_, "could not write to the disk", errno);
     return {};
 }
 
 Status File::Close() {
-    std::FILE* handle = handle_;
-    handle_ = nullptr;
-    if (!handle) return {};
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd < 0) return {};
     if (Injected(FileOp::Close, path_)) {
-        std::fclose(handle);
+        CloseDescriptor(fd);
         return InjectedError(FileOp::Close, path_);
     }
-    if (std::fclose(handle) != 0) return ErrnoError(path_, "could not close", errno);
+    if (CloseDescriptor(fd) != 0) return ErrnoError(path_, "could not close", errno);
     return {};
 }
 
 Result<std::uint64_t> File::Size() {
-    std::error_code ec;
-    const auto size = fs::file_size(FsPath(path_), ec);
-    if (ec) return Error{path_, "could not tell the file's size: " + ec.message()};
-    return static_cast<std::uint64_t>(size);
+#ifdef _WIN32
+    struct _stati64 info;
+    if (_fstati64(fd_, &info) != 0) return ErrnoError(path_, "could not tell the file's size", errno);
+#else
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) return ErrnoError(path_, "could not tell the file's size", errno);
+#endif
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -199,6 +223,7 @@ std::string BaseName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+#ifdef _WIN32
 Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
     std::error_code ec;
@@ -218,6 +243,38 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
     return entries;
 }
+#else
+// readdir directly: the entry type comes with the name, so a folder of thousands of files is listed
+// without a stat for each (only links and file systems that give no type need one).
+Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+    if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return ErrnoError(folder, "could not list the folder", errno);
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent* found = ::readdir(dir)) {
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry entry;
+        entry.name = std::string(name);
+        entry.hidden = name.front() == '.';
+        unsigned char type = found->d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info;
+            const std::string full = folder + "/" + entry.name;
+            type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN : S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        entry.regularFile = type == DT_REG;
+        entry.folder = type == DT_DIR;
+        entries.push_back(std::move(entry));
+        errno = 0;
+    }
+    const int listError = errno;
+    ::closedir(dir);
+    if (listError != 0) return ErrnoError(folder, "could not list the folder", listError);
+    return entries;
+}
+#endif
 
 bool RegularFileExists(const std::string& path) {
     std::error_code ec;
@@ -231,6 +288,11 @@ bool RegularFileExists(const std::string& path) {
     const std::string name = BaseName(path);
     return name.empty() || name[0] != '.';
 #endif
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(FsPath(path), ec);
 }
 
 bool PathExists(const std::string& path) {
@@ -271,6 +333,35 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
         fs::remove(FsPath(temp), ec);
     }
     return written;
+}
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+    Result<File> file = File::Open(path, File::Mode::Read);
+    if (!file) return file.error();
+    std::string content;
+    std::array<std::uint8_t, 64 * 1024> chunk{};
+    for (;;) {
+        Result<std::size_t> got = file->ReadUpTo(content.size(), chunk);
+        if (!got) return got.error();
+        content.append(reinterpret_cast<const char*>(chunk.data()), *got);
+        if (*got < chunk.size()) return content;
+    }
+}
+
+Status BackUpBeforeWriting(const std::string& path) {
+    const std::string backup = path + ".bak";
+    if (!PathExists(path) || PathExists(backup)) return {};
+    Result<File> file = File::Open(path, File::Mode::Read);
+    if (!file) return Error{backup, "could not make the backup: " + file.error().reason};
+    Result<std::uint64_t> size = file->Size();
+    if (!size) return Error{backup, "could not make the backup: " + size.error().reason};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
+    if (Status s = file->ReadAt(0, bytes); !s) return Error{backup, "could not make the backup: " + s.error().reason};
+    if (Status s = file->Close(); !s) return Error{backup, "could not make the backup: " + s.error().reason};
+    if (Status s = WriteFileReplacing(backup, bytes); !s) {
+        return Error{backup, "could not make the backup: " + s.error().reason};
+    }
+    return {};
 }
 
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {

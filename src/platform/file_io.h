@@ -4,7 +4,6 @@
 // make any single open, read, write, flush, close or rename fail.
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,10 +58,9 @@ public:
     Result<std::uint64_t> Size();
 
 private:
-    File(std::FILE* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-    Status Seek(std::uint64_t offset, FileOp op);
+    File(int descriptor, std::string path) : fd_(descriptor), path_(std::move(path)) {}
 
-    std::FILE* handle_ = nullptr;
+    int fd_ = -1;
     std::string path_;
 };
 
@@ -96,6 +94,9 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder);
 // Whether an ordinary, visible file exists at path.
 bool RegularFileExists(const std::string& path);
 
+// Whether a folder exists at path.
+bool IsFolder(const std::string& path);
+
 // Whether anything (file, folder, hidden or not) exists at path.
 bool PathExists(const std::string& path);
 
@@ -107,6 +108,14 @@ Status RemoveFile(const std::string& path);
 // go to a temporary file in the same folder, which is flushed and then renamed over path. On any
 // failure the temporary file is removed and path is as it was.
 Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
+
+// The whole content of the file at path.
+Result<std::string> ReadWholeFile(const std::string& path);
+
+// Before the first write into an existing file: copies it to path + ".bak", unless a file of that
+// name already exists (a backup made earlier, or the user's own, is never replaced). Nothing to do
+// for a missing file. The copy is made complete on disk before this returns.
+Status BackUpBeforeWriting(const std::string& path);
 
 // Finds name in folder without regard to letter case: the exact name when it exists, otherwise
 // the first entry (in case-blind name order) that matches it. Gives "" when none does.

@@ -1,0 +1,39 @@
+// Writes the seed corpora of the fuzz harnesses, all taken from the demo campaign.
+// Usage: make_seeds CORPUS_DIR
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "mapfiles/demo_campaign.h"
+#include "model/table_blocks.h"
+
+namespace {
+
+void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return 64;
+    using namespace bw;
+    const std::filesystem::path root = argv[1];
+    const Campaign demo = BuildDemoCampaign();
+    const TablesImage tables = EncodeTables(demo.tables);
+    const std::vector<std::uint8_t> patch(tables.begin(), tables.end());
+    Write(root / "patch_file" / "demo.bwp", patch);
+    Write(root / "exe_tables" / "demo-tables", patch);
+    std::vector<std::uint8_t> scan{static_cast<std::uint8_t>(demo.maps.size())};
+    for (const CampaignMap& map : demo.maps) {
+        const BtdImage records = EncodeBtdRecords(map.records);
+        Write(root / "btd_records" / map.fileName, std::vector<std::uint8_t>(records.begin(), records.end()));
+        scan.push_back(82);  // 328 bytes: the header and locations, and a little more
+        scan.insert(scan.end(), records.begin(), records.begin() + 328);
+    }
+    scan.insert(scan.end(), patch.begin(), patch.end());
+    Write(root / "scan_check" / "demo", scan);
+    return 0;
+}

@@ -1,0 +1,178 @@
+// brindlewick-cli run as a user runs it: a real process on real files, its output and exit status.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "fixtures.h"
+#include "model/table_blocks.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace bw {
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+    const auto bytes = test::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun RunCli(const std::vector<std::string>& args) {
+    const std::string scratch = test::FreshFolder("-run");
+    std::string command = Quoted(BW_CLI_PATH);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " >" + Quoted(JoinPath(scratch, "out")) + " 2>" + Quoted(JoinPath(scratch, "err")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    CliRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Slurp(JoinPath(scratch, "out"));
+    run.err = Slurp(JoinPath(scratch, "err"));
+    return run;
+}
+
+TEST(CliCheck, TheDemoCampaignPassesSilently) {
+    const std::string folder = test::WriteCampaignFixture(BuildDemoCampaign());
+    const CliRun run = RunCli({"check", JoinPath(folder, "CC4.EXE")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliCheck, PrintsOneMessageALineAndExitsOne) {
+    Campaign c = BuildDemoCampaign();
+    c.tables.Connections(1, 0) = kNoConnection;
+    c.tables.StrArrow[80].Width = 0;
+    const std::string folder = test::WriteCampaignFixture(c);
+    ASSERT_TRUE(RenameFile(JoinPath(folder, "CC4.EXE"), JoinPath(folder, "cc4.exe")).ok());
+    const CliRun run = RunCli({"check", JoinPath(folder, "cc4.exe")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "No reciprocating STRARROW defined for link from 0 to map 1\n"
+              "No STRARROW defined for BTD link from 001 Bellmoor.btd to map 000 Ashford.btd via VL0\n"
+              "Invalid size for STRARROW 80\n");
+}
+
+TEST(CliCheck, APatchFileIsCheckedAgainstTheGivenGameFolder) {
+    const std::string folder = test::WriteCampaignFixture(BuildDemoCampaign());
+    StrategicData data;
+    Campaign broken = BuildDemoCampaign();
+    broken.tables.Hotspots[2].X = 900;
+    AssignTables(data, broken.tables);
+    const std::string patch = JoinPath(folder, "Mod.BWP");
+    ASSERT_TRUE(WritePatchFile(data, patch).ok());
+    const CliRun run = RunCli({"check", patch, "--game-folder", folder});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "Invalid hotspot coordinates for STRMAP 2\n");
+}
+
+TEST(CliCheck, ReadFailuresAndWrongUsageHaveTheirOwnStatus) {
+    const std::string folder = test::FreshFolder();
+    test::WriteBytes(JoinPath(folder, "CC4.EXE"), std::vector<std::uint8_t>(1000, 0));
+    test::WriteBytes(JoinPath(folder, "short.bwp"), std::vector<std::uint8_t>(100, 0));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* inErr;
+    } cases[] = {
+        {{"check", JoinPath(folder, "CC4.EXE")}, 2, "too short"},
+        {{"check", JoinPath(folder, "short.bwp"), "--game-folder", folder}, 2, "short.bwp"},
+        {{"check", JoinPath(JoinPath(folder, "missing"), "CC4.EXE")}, 2, "missing"},
+        {{"check", JoinPath(folder, "CC4.EXE.BAK")}, 64, "doesn't appear to be CC4.EXE"},
+        {{"check", JoinPath(folder, "CC4.EXE"), "--game-folder", folder}, 64, "--game-folder"},
+        {{"check"}, 64, "FILE"},
+        {{"frobnicate"}, 64, ""},
+        {{}, 64, ""},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status) << (c.args.empty() ? "" : c.args.back());
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CliDump, GivesEveryTableAsJsonWithExactlyTheDocumentedKeys) {
+    Campaign c = BuildDemoCampaign();
+    c.tables.StrMap[4].Field2 = -77;
+    const std::string folder = test::WriteCampaignFixture(c);
+    const CliRun run = RunCli({"dump", JoinPath(folder, "CC4.EXE")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"connections", "exitLinks", "hotspots", "roster", "strarrow", "strmap"}));
+    ASSERT_EQ(j["strmap"].size(), 43u);
+    ASSERT_EQ(j["strarrow"].size(), 81u);
+    EXPECT_EQ(j["strmap"][4]["field2"], -77);
+    EXPECT_EQ(j["strmap"][4]["left"], c.tables.StrMap[4].Left);
+    ASSERT_EQ(j["connections"].size(), 43u);
+    EXPECT_EQ(j["connections"][0][1], c.tables.Connections(0, 1));  // row a holds the cells (a, b)
+    EXPECT_EQ(j["connections"][1][0], c.tables.Connections(1, 0));
+    EXPECT_EQ(j["hotspots"][11]["y"], c.tables.Hotspots[11].Y);
+    EXPECT_EQ(j["roster"].size(), 12u);
+    EXPECT_EQ(j["roster"][0], "000 Ashford.btd");
+    ASSERT_EQ(j["exitLinks"].size(), 43u);
+    ASSERT_EQ(j["exitLinks"][0].size(), 10u);
+    EXPECT_EQ(j["exitLinks"][0][2], 254);  // Ashford's road off the map
+    EXPECT_EQ(j["exitLinks"][20][0], -1);
+}
+
+TEST(CliDump, AnOddMapFolderIsListedAsTheScanSeesItWithWarningsOnStderr) {
+    Campaign c = BuildDemoCampaign();
+    c.maps.resize(3);
+    c.maps[2].records.Header.MapIndex = 0;  // a repeated index
+    c.maps[1].records.Locations[0].TypeCode = 75;
+    const std::string folder = test::WriteCampaignFixture(c);
+    const std::string maps = JoinPath(folder, "MAPS");
+    ASSERT_TRUE(RenameFile(JoinPath(folder, "Maps"), maps).ok());
+    test::WriteBytes(JoinPath(maps, ".hidden.btd"), MapFileImage(c.maps[0]));
+    test::WriteBytes(JoinPath(maps, "tiny.btd"), std::vector<std::uint8_t>(10, 0));
+    const CliRun run = RunCli({"dump", JoinPath(folder, "CC4.EXE")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["roster"], (nlohmann::json{"000 Ashford.btd", "000 Carrow.btd", "001 Bellmoor.btd"}));
+    EXPECT_EQ(j["exitLinks"][1][0], -1);
+    EXPECT_NE(run.err.find("tiny.btd"), std::string::npos);
+    EXPECT_NE(run.err.find("position"), std::string::npos);
+}
+
+TEST(CliDemo, WritesACampaignAndRefusesToReplaceOneWithoutForce) {
+    const std::string folder = test::FreshFolder();
+    EXPECT_EQ(RunCli({"demo", folder}).status, 0);
+    EXPECT_EQ(RunCli({"check", JoinPath(folder, "CC4.EXE")}).status, 0);
+    test::WriteBytes(JoinPath(folder, "CC4.EXE"), {1, 2, 3});
+    const CliRun refused = RunCli({"demo", folder});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("--force"), std::string::npos);
+    EXPECT_EQ(test::ReadBytes(JoinPath(folder, "CC4.EXE")), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(RunCli({"demo", folder, "--force"}).status, 0);
+    EXPECT_EQ(test::ReadBytes(JoinPath(folder, "CC4.EXE")), ExecutableImage(BuildDemoCampaign()));
+}
+
+TEST(CliHelp, VersionAndHelpExitZero) {
+    const CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find(BW_VERSION), std::string::npos);
+    const CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("check"), std::string::npos);
+    EXPECT_NE(help.out.find("dump"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,51 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+#ifndef _WIN32
+TEST(AnsiText, EveryNonNulByteRoundTripsUnchanged) {
+    std::string all;
+    for (int b = 1; b <= 0xFF; ++b) all += static_cast<char>(b);
+    const std::string utf8 = AnsiToUtf8(all);
+    Result<std::string> back = Utf8ToAnsi(utf8);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(*back, all);
+}
+
+TEST(AnsiText, DecodesAsWindows1252) {
+    const struct {
+        unsigned char byte;
+        const char* utf8;
+    } cases[] = {
+        {0x41, "A"},           {0x80, "\u20AC"},  // euro sign
+        {0x9F, "\u0178"},      {0xE9, "\u00E9"},  // Y diaeresis, e acute
+        {0x81, "\u0081"},      {0x9D, "\u009D"},  // undefined in Windows-1252: the C1 control of that value
+        {0x93, "\u201C"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnsiToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
+    }
+}
+
+TEST(AnsiText, RefusesCharactersTheCharacterSetCannotHold) {
+    Result<std::string> cjk = Utf8ToAnsi("Map \u5730\u56F3");
+    ASSERT_FALSE(cjk.ok());
+    EXPECT_NE(cjk.error().reason.find("U+5730"), std::string::npos);
+    EXPECT_FALSE(Utf8ToAnsi("\x80 stray continuation byte").ok());
+    EXPECT_FALSE(Utf8ToAnsi("\u0100").ok());  // just past Latin-1
+}
+#endif
+
+TEST(CaseBlindText, ComparesAsciiLettersWithoutRegardToCase) {
+    EXPECT_TRUE(EqualsIgnoringCase("cc4.exe", "CC4.EXE"));
+    EXPECT_FALSE(EqualsIgnoringCase("CC4.EXE.BAK", "CC4.EXE"));
+    EXPECT_TRUE(LessIgnoringCase("a.btd", "B.btd"));
+    EXPECT_FALSE(LessIgnoringCase("B.btd", "a.btd"));
+    EXPECT_EQ(ToUpperAscii("Campaign.bwp"), "CAMPAIGN.BWP");
+}
+
+}  // namespace
+}  // namespace bw
