@@ -19,11 +19,17 @@ function(bw_core_library target)
 endfunction()
 
 # A GoogleTest program registered with ctest, one ctest entry per test case. GUI tests run on
-# Qt's offscreen platform so they need no display.
+# Qt's offscreen platform so they need no display; QT gives them the main() that creates the
+# program's application object (bw_qt_test_main) instead of GoogleTest's.
 function(bw_add_gtest target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    set(main bw_qt_test_main)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock ${main})
   bw_target_defaults(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -38,7 +38,8 @@ void AddCheckCommand(CLI::App& app, int& exitCode) {
                  "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
                  "read.");
     sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder, "for a patch file: the folder holding CC4.EXE and Maps");
+    sub->add_option("--game-folder", options->gameFolder,
+                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
     sub->callback([options, &exitCode] {
         StrategicData data;
         if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data)) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "commands/file_commands.h"
 #include "commands/open_tables.h"
 #include "platform/file_io.h"
 
@@ -32,13 +33,17 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
             }
             opened = OpenGameExe(data, path, title);
             break;
-        case FileKind::PatchFile:
-            if (!gameFolder) {
-                std::cerr << "error: a patch file needs --game-folder DIR, the folder that holds CC4.EXE and Maps\n";
-                return kExitUsage;
+        case FileKind::PatchFile: {
+            std::string folder;
+            if (gameFolder) {
+                folder = *gameFolder;
+            } else if (SystemInstallLocation installLocation; !ReadInstallDir(installLocation, folder)) {
+                std::cerr << kInstallLocationMessage << '\n';
+                return kExitReadFailure;
             }
-            opened = OpenPatchFile(data, *gameFolder, path, title);
+            opened = OpenPatchFile(data, folder, path, title);
             break;
+        }
         case FileKind::Unknown:
             std::cerr << "error: " << path << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
             return kExitUsage;

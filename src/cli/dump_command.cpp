@@ -56,7 +56,8 @@ void AddDumpCommand(CLI::App& app, int& exitCode) {
     CLI::App* sub = app.add_subcommand("dump", "Read FILE and its map files and print the tables, the roster and the "
                                                "exit links as JSON.");
     sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder, "for a patch file: the folder holding CC4.EXE and Maps");
+    sub->add_option("--game-folder", options->gameFolder,
+                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
     sub->callback([options, &exitCode] {
         StrategicData data;
         if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data)) {

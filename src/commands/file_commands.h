@@ -12,13 +12,31 @@
 
 namespace bw {
 
+// The settings of File > Open's and File > Save Patch File's dialogs.
+inline constexpr const char* kOpenFilter = "CC4.EXE (CC4.EXE)|CC4.EXE|Brindlewick Patch Files (*.bwp)|*.bwp";
+inline constexpr const char* kPatchFilter = "Brindlewick Patch Files (*.bwp)|*.bwp";
+inline constexpr const char* kPatchExtension = ".BWP";
+
+inline constexpr const char* kNotAGameFileMessage =
+    "Error: The file you are trying to open doesn't appear to be CC4.EXE or a valid patch file.";
+inline constexpr const char* kInstallLocationMessage =
+    "Error reading registry settings. You must have CC4 installed on the machine to use this utility.";
+inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
+
+// Looks up the install location and sets gameFolder to it, as stored; false (gameFolder untouched)
+// when it cannot be found or read.
+bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder);
+
 class FileCommands {
-public:
+  public:
     FileCommands(StrategicData& data, Dialogs& dialogs, InstallLocation& installLocation);
 
     // File > Open: shows the open-file dialog and opens the choice. Gives the scan's report when the
     // model was replaced (the window then refills its lists and selects the first map, and after that
-    // calls ShowScanWarnings), nothing when nothing changed.
+    // calls ShowScanWarnings), nothing when nothing changed. With unsaved edits it asks before
+    // anything is read whether they may be discarded. A patch file whose game folder cannot be
+    // looked up ends the program after the install-location message. A failed read shows
+    // "Error: " and the reason and leaves the model as it was.
     std::optional<ScanReport> Open();
     // Opens a file chosen elsewhere (the program's command-line argument) exactly as Open opens the
     // dialog's choice.
@@ -27,15 +45,18 @@ public:
     // only when there is something to say.
     void ShowScanWarnings(const ScanReport& report);
 
-    void SaveExeChanges();  // File > Save EXE Changes
-    void SavePatchFile();   // File > Save Patch File...
+    // File > Save EXE Changes and File > Save Patch File...: the consistency check, the questions,
+    // the write. Dirty is cleared only by a write that succeeded; a failed one is shown as "Error: "
+    // and the reason. Each does nothing while it is not available.
+    void SaveExeChanges();
+    void SavePatchFile();
     // Closing the window: true when it may close (nothing unsaved, or Yes to the question).
     bool MayClose();
 
     bool SaveExeAvailable() const;    // the executable itself was opened
     bool SavePatchAvailable() const;  // something has been opened
 
-private:
+  private:
     StrategicData& data_;
     Dialogs& dialogs_;
     InstallLocation& installLocation_;

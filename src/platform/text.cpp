@@ -98,6 +98,11 @@ std::string ToUpperAscii(std::string_view text) {
     return out;
 }
 
+void AppendCodePointAsUtf8(std::string& out, char32_t codePoint) {
+    const bool valid = codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+    AppendUtf8(out, valid ? codePoint : 0xFFFD);
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });

@@ -16,6 +16,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Strict weak order of texts compared without regard to (ASCII) letter case.
 bool LessIgnoringCase(const std::string& a, const std::string& b);
 
+// Appends the UTF-8 form of a character; a surrogate or a value past U+10FFFF appends U+FFFD.
+void AppendCodePointAsUtf8(std::string& out, char32_t codePoint);
+
 // Decodes 8-bit text of the game's files. On Windows this is the system's ANSI code page; elsewhere
 // Windows-1252, in which every byte 0x01-0xFF stands for one character and comes back unchanged
 // (the five bytes that Windows-1252 leaves undefined stand for the C1 controls of the same value).

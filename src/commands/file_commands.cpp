@@ -1,0 +1,128 @@
+#include "commands/file_commands.h"
+
+#include "check/consistency_check.h"
+#include "commands/open_tables.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kPositionsDisagreeWarning =
+    "Warning: The map files' indices do not run 0, 1, 2, ... without gaps or repeats. The list takes each "
+    "map's place in the tables from its position in the list, not from its index, so some maps show and "
+    "change the tables of another map.";
+
+std::string SaveExeQuestion(const std::string& openedPath) {
+    return "This will directly modify the file " + openedPath +
+           ". If there are errors in the changes you have made, the game will almost certainly "
+           "crash. Are you absolutely sure you want to do this?";
+}
+
+}  // namespace
+
+bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder) {
+    std::optional<std::string> installedTo = installLocation.InstalledTo();
+    if (!installedTo) return false;
+    gameFolder = std::move(*installedTo);
+    return true;
+}
+
+FileCommands::FileCommands(StrategicData& data, Dialogs& dialogs, InstallLocation& installLocation)
+    : data_(data), dialogs_(dialogs), installLocation_(installLocation) {}
+
+std::optional<ScanReport> FileCommands::Open() {
+    FileDialogSettings settings;
+    settings.filter = kOpenFilter;
+    settings.initialFilter = 0;
+    settings.initialFolder = CurrentFolder();
+    settings.fileMustExist = true;
+    settings.pathMustExist = true;
+    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToOpen(settings);
+    if (!chosen) return std::nullopt;
+    return OpenChosen(*chosen);
+}
+
+std::optional<ScanReport> FileCommands::OpenChosen(const ChosenFile& chosen) {
+    const FileKind kind = KindOfFile(chosen.title);
+    if (kind == FileKind::Unknown) {
+        dialogs_.ShowMessage(kNotAGameFileMessage);
+        return std::nullopt;
+    }
+    // Asked before anything is read, so that No leaves every edit in place.
+    if (data_.Dirty &&
+        dialogs_.AskYesNo("Discard unsaved changes and open " + chosen.path + "?") == Answer::No) {
+        return std::nullopt;
+    }
+    std::string installFolder;
+    if (kind == FileKind::PatchFile && !ReadInstallDir(installLocation_, installFolder)) {
+        dialogs_.ShowMessage(kInstallLocationMessage);
+        dialogs_.EndProgram();
+        return std::nullopt;
+    }
+    Result<ScanReport> opened = kind == FileKind::Executable
+                                    ? OpenGameExe(data_, chosen.path, chosen.title)
+                                    : OpenPatchFile(data_, installFolder, chosen.path, chosen.title);
+    if (!opened) {
+        dialogs_.ShowMessage("Error: " + opened.error().Text());
+        return std::nullopt;
+    }
+    return std::move(*opened);
+}
+
+void FileCommands::ShowScanWarnings(const ScanReport& report) {
+    if (!report.problems.empty()) {
+        std::string text = "Warning: ";
+        for (const std::string& problem : report.problems) text += "\r\n" + problem;
+        dialogs_.ShowMessage(text);
+    }
+    if (report.positionsDisagree) dialogs_.ShowMessage(kPositionsDisagreeWarning);
+}
+
+void FileCommands::SaveExeChanges() {
+    if (!SaveExeAvailable()) return;
+    if (const std::string errors = CheckStrategicData(data_); !errors.empty()) {
+        dialogs_.ShowMessage("Error: " + errors);
+        return;
+    }
+    if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return;
+    if (const Status written = WriteExeTables(data_); !written) {
+        dialogs_.ShowMessage("Error: " + written.error().Text());
+        return;
+    }
+    data_.Dirty = false;
+}
+
+void FileCommands::SavePatchFile() {
+    if (!SavePatchAvailable()) return;
+    if (const std::string errors = CheckStrategicData(data_); !errors.empty()) {
+        dialogs_.ShowMessage("Error: " + errors);
+        return;
+    }
+    FileDialogSettings settings;
+    settings.filter = kPatchFilter;
+    settings.initialFilter = 0;
+    settings.initialFolder = data_.GameFolder;
+    settings.defaultExtension = kPatchExtension;
+    settings.pathMustExist = true;
+    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToSave(settings);
+    if (!chosen) return;
+    // Anything at the path counts, hidden and system files too: none is replaced without a Yes.
+    if (PathExists(chosen->path) && dialogs_.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
+        return;
+    if (const Status written = WritePatchFile(data_, chosen->path); !written) {
+        dialogs_.ShowMessage("Error: " + written.error().Text());
+        return;
+    }
+    data_.Dirty = false;
+}
+
+bool FileCommands::MayClose() { return !data_.Dirty || dialogs_.AskYesNo(kQuitQuestion) == Answer::Yes; }
+
+bool FileCommands::SaveExeAvailable() const { return EqualsIgnoringCase(data_.OpenedTitle, kExeName); }
+
+bool FileCommands::SavePatchAvailable() const { return !data_.GameFolder.empty(); }
+
+}  // namespace bw

@@ -1,0 +1,145 @@
+#include "platform/ini_settings.h"
+
+#include <cstdint>
+
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char SimpleEscape(char c) {
+    switch (c) {
+        case 'a':
+            return '\a';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'v':
+            return '\v';
+        case '"':
+            return '"';
+        case '\'':
+            return '\'';
+        case '?':
+            return '?';
+        case '\\':
+            return '\\';
+        default:
+            return 0;
+    }
+}
+
+// Reads the digits of a numeric escape starting at text[i] (base 16 or 8), advancing i.
+char32_t EscapedNumber(std::string_view text, std::size_t& i, int base) {
+    std::uint32_t value = 0;
+    while (i < text.size()) {
+        const int digit =
+            base == 16 ? HexDigitValue(text[i]) : (text[i] >= '0' && text[i] <= '7' ? text[i] - '0' : -1);
+        if (digit < 0) break;
+        // Past U+10FFFF the value only has to stay invalid; keep it from wrapping round.
+        value = value > 0x10FFFF
+                    ? value
+                    : value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+        ++i;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string UnescapeIniValue(std::string_view raw) {
+    std::string out;
+    bool inQuotes = false;
+    bool quoted = false;
+    std::size_t keep = 0;  // trailing blanks before this length were written on purpose
+    std::size_t i = 0;
+    while (i < raw.size() && IsBlank(raw[i])) ++i;
+    while (i < raw.size()) {
+        const char c = raw[i++];
+        if (c == '\\') {
+            if (i >= raw.size()) break;
+            const char e = raw[i++];
+            if (const char simple = SimpleEscape(e)) {
+                out += simple;
+            } else if (e == 'x' && i < raw.size() && HexDigitValue(raw[i]) >= 0) {
+                AppendCodePointAsUtf8(out, EscapedNumber(raw, i, 16));
+            } else if (e >= '0' && e <= '7') {
+                --i;
+                AppendCodePointAsUtf8(out, EscapedNumber(raw, i, 8));
+            }
+            // Any other escaped character is dropped, as QSettings drops it.
+            keep = out.size();
+        } else if (c == '"') {
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                while (i < raw.size() && IsBlank(raw[i])) ++i;
+                keep = out.size();
+            }
+        } else if (c == ';' && !inQuotes) {
+            break;  // the rest of the line is a comment
+        } else {
+            out += c;
+        }
+    }
+    if (!quoted) {
+        while (out.size() > keep && IsBlank(out.back())) out.pop_back();
+    }
+    return out;
+}
+
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::string_view current = "General";
+    std::optional<std::string> found;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            current =
+                Trimmed(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos || current != section) continue;
+        if (Trimmed(line.substr(0, equals)) == key) found = UnescapeIniValue(line.substr(equals + 1));
+    }
+    return found;
+}
+
+std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
+                                        std::string_view key) {
+    Result<std::string> text = ReadWholeFile(path);
+    if (!text) return std::nullopt;
+    return FindIniValue(*text, section, key);
+}
+
+}  // namespace bw

@@ -1,0 +1,28 @@
+#pragma once
+// Reading one setting from an INI file in the form Qt's QSettings writes it (sections "[Name]",
+// lines "key=value", values quoted and escaped as QSettings does), without Qt.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// The value of key in section, its quoting and escapes undone. Keys before the first section
+// header belong to "General", as QSettings has it; section and key names are compared exactly;
+// when a key appears twice the later line holds. Lines starting with ';' or '#' are comments.
+// Nothing when the text holds no such key.
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key);
+
+// The same for the INI file at path; nothing also when the file cannot be read.
+std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
+                                        std::string_view key);
+
+// A value as written after its '=': blanks around it dropped, parts in double quotes taken as they
+// stand (blanks kept), escapes undone (\a \b \f \n \r \t \v \" \' \? \\, \x and hex digits, \ and
+// octal digits, giving the UTF-8 form of that character). A comma is kept as a comma: the setting is
+// one text, never a list.
+std::string UnescapeIniValue(std::string_view raw);
+
+}  // namespace bw

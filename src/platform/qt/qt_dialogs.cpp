@@ -1,0 +1,137 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "platform/qt/qt_text.h"
+
+namespace bw {
+
+namespace {
+
+// Qt's file dialog gives path-must-exist no option of its own: a name typed into a folder that is
+// not there is refused here, and the dialog stays open.
+class PathCheckingFileDialog final : public QFileDialog {
+  public:
+    PathCheckingFileDialog(QWidget* owner, bool pathMustExist)
+        : QFileDialog(owner), pathMustExist_(pathMustExist) {}
+
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (pathMustExist_ && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+                const QString folder = QDir::toNativeSeparators(chosen.absolutePath());
+                QtDialogs(this).ShowMessage(ToUtf8(folder) +
+                                            "\r\nThe folder does not exist. Check the path and try again.");
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+  private:
+    bool pathMustExist_;
+};
+
+bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+}  // namespace
+
+QString MessageText(const std::string& text) {
+    QString shown = ToQString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QString CaseBlindPattern(const QString& pattern) {
+    QString blind;
+    for (const QChar c : pattern) {
+        if (IsAsciiLetter(c)) {
+            blind += u'[';
+            blind += c.toUpper();
+            blind += c.toLower();
+            blind += u']';
+        } else {
+            blind += c;
+        }
+    }
+    return blind;
+}
+
+QStringList QtNameFilters(const std::string& filterList) {
+    QStringList filters;
+    for (const FileFilter& filter : ParseFilterList(filterList)) {
+        QStringList patterns;
+        for (const QString& pattern : ToQString(filter.pattern).split(u';', Qt::SkipEmptyParts)) {
+            patterns << CaseBlindPattern(pattern.trimmed());
+        }
+        filters << ToQString(filter.name) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters;
+}
+
+QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
+
+void QtDialogs::ShowMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text), QMessageBox::Ok, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+Answer QtDialogs::AskYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+std::optional<ChosenFile> QtDialogs::ChooseFileToOpen(const FileDialogSettings& settings) {
+    return ChooseFile(settings, false);
+}
+
+std::optional<ChosenFile> QtDialogs::ChooseFileToSave(const FileDialogSettings& settings) {
+    return ChooseFile(settings, true);
+}
+
+std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settings, bool save) {
+    PathCheckingFileDialog dialog(owner_, settings.pathMustExist);
+    // The save dialog asks no overwrite question: the command asks its own.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+                      QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = QtNameFilters(settings.filter);
+    dialog.setNameFilters(filters);
+    if (settings.initialFilter >= 0 && settings.initialFilter < filters.size()) {
+        dialog.selectNameFilter(filters.at(settings.initialFilter));
+    }
+    if (!settings.initialFolder.empty()) dialog.setDirectory(ToQString(settings.initialFolder));
+    // Qt adds the suffix (without its dot) only to a name typed without one.
+    if (!settings.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(settings.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
+    return ChosenFile{ToUtf8(path), ToUtf8(QFileInfo(path).fileName())};
+}
+
+void QtDialogs::EndProgram() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+}  // namespace bw

@@ -1,0 +1,288 @@
+#include "ui/main/form1.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QSignalBlocker>
+
+#include "platform/qt/field_commit_guard.h"
+#include "platform/qt/form_look.h"
+#include "platform/qt/qt_text.h"
+#include "ui/main/connections.h"
+#include "ui/main/dlg_add_connection.h"
+#include "ui/main/help_texts.h"
+#include "ui/mapfile_editor/dlgEditBTD.h"
+#include "ui_Form1.h"
+
+namespace bw {
+
+namespace {
+
+void SetPosition(QListWidget* list, int position) { list->setCurrentRow(position); }
+void SetPosition(QComboBox* combo, int position) { combo->setCurrentIndex(position); }
+
+QString Number(std::int32_t value) { return QString::number(value); }
+
+// A connection list item keeps its destination, the map list position it was copied from.
+constexpr int kDestinationRole = Qt::UserRole;
+
+}  // namespace
+
+Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation, QWidget* parent)
+    : QMainWindow(parent),
+      ui(std::make_unique<Ui::Form1>()),
+      data_(model),
+      dialogs_(dialogs),
+      commands_(model, dialogs, installLocation) {
+    ui->setupUi(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    UseFormFont(this);
+    UseNarrowDropDown(ui->cboArrows);
+
+    connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
+    connect(ui->lstMaps, &QListWidget::itemDoubleClicked, this, &Form1::lstMaps_DblClick);
+    connect(ui->lstConnections, &QListWidget::currentRowChanged, this, &Form1::lstConnections_Click);
+    connect(ui->cboArrows, &QComboBox::activated, this, &Form1::cboArrows_Click);
+    connect(ui->cmdAddConnection, &QPushButton::clicked, this, &Form1::cmdAddConnection_Click);
+    connect(ui->cmdDeleteConnection, &QPushButton::clicked, this, &Form1::cmdDeleteConnection_Click);
+    connect(ui->cmdEditBTD, &QPushButton::clicked, this, &Form1::cmdEditBTD_Click);
+
+    GuardField(ui->txtMapLeft, [this] { return txtMapLeft_Validate(); });
+    GuardField(ui->txtMapTop, [this] { return txtMapTop_Validate(); });
+    GuardField(ui->txtMapWidth, [this] { return txtMapWidth_Validate(); });
+    GuardField(ui->txtMapHeight, [this] { return txtMapHeight_Validate(); });
+    GuardField(ui->txtMapCenterX, [this] { return txtMapCenterX_Validate(); });
+    GuardField(ui->txtMapCenterY, [this] { return txtMapCenterY_Validate(); });
+    GuardField(ui->txtArrowLeft, [this] { return txtArrowLeft_Validate(); });
+    GuardField(ui->txtArrowTop, [this] { return txtArrowTop_Validate(); });
+    GuardField(ui->txtArrowWidth, [this] { return txtArrowWidth_Validate(); });
+    GuardField(ui->txtArrowHeight, [this] { return txtArrowHeight_Validate(); });
+
+    connect(ui->mnuFile, &QMenu::aboutToShow, this, &Form1::mnuFile_Click);
+    connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+    connect(ui->mnuFileSavePatch, &QAction::triggered, this, &Form1::mnuFileSavePatch_Click);
+    connect(ui->mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);
+    connect(ui->mnuHelpBasic, &QAction::triggered, this, &Form1::mnuHelpBasic_Click);
+    connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
+
+    // Ctrl+S reaches its action without the menu opening, so the availability is also kept right
+    // between openings of the menu.
+    mnuFile_Click();
+    ui->lstMaps->setFocus();
+}
+
+Form1::~Form1() = default;
+
+// ---- Selections
+
+template <typename Control>
+void Form1::SelectFromCode(Control* control, int position, void (Form1::*handler)()) {
+    {
+        // The changed-signal would run the handler a second time, or not at all when the position
+        // stays; the handler is run here instead.
+        const QSignalBlocker blocker(control);
+        SetPosition(control, position);
+    }
+    (this->*handler)();
+}
+
+// ---- Opening and scanning
+
+void Form1::OpenFile(const ChosenFile& chosen) {
+    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowMapList(*report);
+    mnuFile_Click();
+}
+
+void Form1::mnuFileOpen_Click() {
+    if (const std::optional<ScanReport> report = commands_.Open()) ShowMapList(*report);
+    mnuFile_Click();
+}
+
+void Form1::OpenMapFileEditor() {
+    const int map = SelectedMap();
+    if (map < 0) {  // an empty map list: no map file to edit
+        dialogs_.Beep();
+        return;
+    }
+    {
+        dlgEditBTD editor(data_, map, data_.Roster.Texts(), dialogs_, this);
+        editor.exec();
+    }
+    // Whichever way the dialog closed, the map files may have changed: scan them again.
+    RefreshMapList();
+}
+
+void Form1::cmdEditBTD_Click() { OpenMapFileEditor(); }
+
+void Form1::lstMaps_DblClick() { OpenMapFileEditor(); }
+
+void Form1::RefreshMapList() { ShowMapList(bw::RefreshMapList(data_)); }
+
+void Form1::ShowMapList(const ScanReport& report) {
+    {
+        const QSignalBlocker maps(ui->lstMaps);
+        const QSignalBlocker connections(ui->lstConnections);
+        const QSignalBlocker arrows(ui->cboArrows);
+        ui->lstMaps->clear();
+        ui->lstConnections->clear();
+        ui->cboArrows->clear();
+        for (int arrow = 0; arrow < kArrowCount; ++arrow) {
+            ui->cboArrows->addItem(ToQString(ThreeDigits(arrow)));
+        }
+        ui->cboArrows->setCurrentIndex(-1);  // no arrow is chosen until a connection is shown
+        for (const std::string& text : data_.Roster.Texts()) ui->lstMaps->addItem(ToQString(text));
+    }
+    ui->cmdEditBTD->setEnabled(true);
+    if (data_.Roster.Count() > 0) SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
+    commands_.ShowScanWarnings(report);
+}
+
+// ---- Selection handlers
+
+int Form1::SelectedMap() const { return ui->lstMaps->currentRow(); }
+
+int Form1::SelectedDestination() const {
+    const QListWidgetItem* item = ui->lstConnections->currentItem();
+    return item != nullptr ? item->data(kDestinationRole).toInt() : -1;
+}
+
+void Form1::lstMaps_Click() {
+    const int map = SelectedMap();
+    if (map < 0) return;
+    const StrMapEntry& tile = data_.StrMap[static_cast<std::size_t>(map)];
+    const Hotspot& centre = data_.Hotspots[static_cast<std::size_t>(map)];
+    ui->txtMapLeft->setText(Number(tile.Left));
+    ui->txtMapTop->setText(Number(tile.Top));
+    ui->txtMapWidth->setText(Number(tile.Width));
+    ui->txtMapHeight->setText(Number(tile.Height));
+    ui->txtMapCenterX->setText(Number(centre.X));
+    ui->txtMapCenterY->setText(Number(centre.Y));
+
+    {
+        const QSignalBlocker blocker(ui->lstConnections);
+        ui->lstConnections->clear();
+        for (const int destination : ConnectionDestinations(data_.Connections, map)) {
+            auto* item = new QListWidgetItem(ToQString(ConnectionItemText(data_.Roster, destination)));
+            item->setData(kDestinationRole, destination);
+            ui->lstConnections->addItem(item);
+        }
+    }
+    if (ui->lstConnections->count() > 0) {
+        SelectFromCode(ui->lstConnections, 0, &Form1::lstConnections_Click);
+        ui->cmdDeleteConnection->setEnabled(true);
+    } else {
+        dialogs_.ShowMessage(kNoConnectionMessage);
+        ui->cmdDeleteConnection->setEnabled(false);
+    }
+    ui->cmdAddConnection->setEnabled(true);
+}
+
+void Form1::lstConnections_Click() {
+    const int from = SelectedMap();
+    const int to = SelectedDestination();
+    if (from < 0 || to < 0) return;
+    ShowingConnection = true;
+    const std::int32_t arrow = data_.Connections(from, to);
+    // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
+    SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
+    ShowingConnection = false;
+}
+
+void Form1::cboArrows_Click() {
+    const int arrow = ui->cboArrows->currentIndex();
+    ShowArrow(arrow);
+    if (ShowingConnection || arrow < 0) return;
+    const int from = SelectedMap();
+    const int to = SelectedDestination();
+    if (from < 0 || to < 0) return;  // the map has no connection to give the arrow to
+    data_.Dirty = true;
+    data_.Connections(from, to) = arrow;
+}
+
+void Form1::ShowArrow(int arrow) {
+    if (arrow < 0) {
+        ui->txtArrowLeft->clear();
+        ui->txtArrowTop->clear();
+        ui->txtArrowWidth->clear();
+        ui->txtArrowHeight->clear();
+        return;
+    }
+    const StrArrowEntry& entry = data_.StrArrow[static_cast<std::size_t>(arrow)];
+    ui->txtArrowLeft->setText(Number(entry.Left));
+    ui->txtArrowTop->setText(Number(entry.Top));
+    ui->txtArrowWidth->setText(Number(entry.Width));
+    ui->txtArrowHeight->setText(Number(entry.Height));
+}
+
+// ---- Connections
+
+void Form1::cmdAddConnection_Click() {
+    const int map = SelectedMap();
+    if (map < 0) return;
+    if (ConnectionCount(data_.Connections, map) >= kMaxConnections) {
+        dialogs_.ShowMessage(kMaxConnectionsMessage);
+        return;
+    }
+    {
+        dlgAddConnection dialog(data_, dialogs_, map, this);
+        dialog.exec();
+    }
+    lstMaps_Click();
+}
+
+void Form1::cmdDeleteConnection_Click() {
+    const int map = SelectedMap();
+    const QListWidgetItem* connection = ui->lstConnections->currentItem();
+    if (map < 0 || connection == nullptr) return;
+    const std::string question =
+        DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
+    if (dialogs_.AskYesNo(question) != Answer::Yes) return;
+    DeleteConnection(data_, map, SelectedDestination());
+    lstMaps_Click();
+}
+
+// ---- Field commits
+
+bool Form1::Validate(QLineEdit* edit, NumericField field) {
+    const int selected = IsArrowField(field) ? ui->cboArrows->currentIndex() : SelectedMap();
+    const std::optional<int> entry = selected >= 0 ? std::optional<int>(selected) : std::nullopt;
+    if (CommitNumericField(data_, dialogs_, field, entry, ToUtf8(edit->text()))) return true;
+    edit->selectAll();
+    return false;
+}
+
+bool Form1::txtMapLeft_Validate() { return Validate(ui->txtMapLeft, NumericField::MapLeft); }
+bool Form1::txtMapTop_Validate() { return Validate(ui->txtMapTop, NumericField::MapTop); }
+bool Form1::txtMapWidth_Validate() { return Validate(ui->txtMapWidth, NumericField::MapWidth); }
+bool Form1::txtMapHeight_Validate() { return Validate(ui->txtMapHeight, NumericField::MapHeight); }
+bool Form1::txtMapCenterX_Validate() { return Validate(ui->txtMapCenterX, NumericField::MapCenterX); }
+bool Form1::txtMapCenterY_Validate() { return Validate(ui->txtMapCenterY, NumericField::MapCenterY); }
+bool Form1::txtArrowLeft_Validate() { return Validate(ui->txtArrowLeft, NumericField::ArrowLeft); }
+bool Form1::txtArrowTop_Validate() { return Validate(ui->txtArrowTop, NumericField::ArrowTop); }
+bool Form1::txtArrowWidth_Validate() { return Validate(ui->txtArrowWidth, NumericField::ArrowWidth); }
+bool Form1::txtArrowHeight_Validate() { return Validate(ui->txtArrowHeight, NumericField::ArrowHeight); }
+
+// ---- Menus and closing
+
+void Form1::mnuFile_Click() {
+    ui->mnuFileSave->setEnabled(commands_.SaveExeAvailable());
+    ui->mnuFileSavePatch->setEnabled(commands_.SavePatchAvailable());
+}
+
+void Form1::mnuFileSavePatch_Click() { commands_.SavePatchFile(); }
+
+void Form1::mnuFileSave_Click() { commands_.SaveExeChanges(); }
+
+void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }
+
+void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (commands_.MayClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,301 @@
+#include "ui/mapfile_editor/btd_editor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mapfiles/roster_scan.h"
+#include "platform/digits.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw {
+
+namespace {
+
+// A briefing shows a CR LF pair as a line break. A CR or LF on its own cannot be told from a line
+// break once it is in a multi-line field, so it is shown as the symbol for it, which no 8-bit
+// character set holds, and turns back into its byte when saved.
+constexpr std::string_view kLoneCrSymbol = "\xE2\x90\x8D";  // U+240D
+constexpr std::string_view kLoneLfSymbol = "\xE2\x90\x8A";  // U+240A
+
+std::string BriefingFieldText(std::span<const char> field) {
+    const std::string text = AnsiToUtf8(TrimAtNull(field));
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            shown += '\n';
+            ++i;
+        } else if (text[i] == '\r') {
+            shown += kLoneCrSymbol;
+        } else if (text[i] == '\n') {
+            shown += kLoneLfSymbol;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
+// The reverse of BriefingFieldText, still UTF-8: "\n" (or "\r\n") becomes CR LF.
+std::string BriefingStoredText(std::string_view shown) {
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string_view rest = shown.substr(i);
+        if (rest.starts_with("\r\n")) {
+            text += "\r\n";
+            ++i;
+        } else if (shown[i] == '\n') {
+            text += "\r\n";
+        } else if (rest.starts_with(kLoneCrSymbol)) {
+            text += '\r';
+            i += kLoneCrSymbol.size() - 1;
+        } else if (rest.starts_with(kLoneLfSymbol)) {
+            text += '\n';
+            i += kLoneLfSymbol.size() - 1;
+        } else {
+            text += shown[i];
+        }
+    }
+    return text;
+}
+
+// Why a base file name cannot name a file inside the Maps folder, or nothing when it can.
+std::optional<std::string> UnsafeNameReason(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\') {
+            return std::string("it contains \"") + c +
+                   "\", a folder separator, so the file would not be in the Maps folder";
+        }
+        if (c == ':') {
+            return std::string("it contains \":\", which names a drive or a stream, not a file in the Maps folder");
+        }
+        if (std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
+            return std::string("it contains \"") + c + "\", which Windows does not allow in file names";
+        }
+        if (byte < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
+            return std::string("it contains the control character ") + code +
+                   ", which Windows does not allow in file names";
+        }
+    }
+    if (name.find("..") != std::string_view::npos) {
+        return std::string("it contains \"..\", which could name a file outside the Maps folder");
+    }
+    return std::nullopt;
+}
+
+// The 8-bit form of a field's text, or the message that says why it cannot be stored.
+Result<std::string> StoredForm(const std::string& utf8, std::size_t fieldSize, const std::string& fieldName) {
+    Result<std::string> bytes = Utf8ToAnsi(utf8);
+    if (!bytes) return Error{"", "The " + fieldName + " cannot be saved: " + bytes.error().reason + "."};
+    if (bytes->size() > fieldSize) {
+        return Error{"", "The " + fieldName + " cannot be saved: it takes " + std::to_string(bytes->size()) +
+                             " bytes, and its field holds " + std::to_string(fieldSize) + "."};
+    }
+    return bytes;
+}
+
+int DestinationPosition(std::uint8_t destination) {
+    if (destination == kOffMap) return kOffMapPosition;
+    return destination <= kOffMapPosition ? destination : -1;
+}
+
+int TypePosition(std::int32_t typeCode) {
+    for (std::size_t p = 0; p < kVictoryLocationTypes.size(); ++p) {
+        if (kVictoryLocationTypes[p].TypeCode == typeCode) return static_cast<int>(p);
+    }
+    return 0;
+}
+
+}  // namespace
+
+BtdEditor::BtdEditor(ExitLinkTable& exitLinks, Dialogs& dialogs) : exitLinks_(exitLinks), dialogs_(dialogs) {}
+
+Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std::string& selectedEntryText,
+                          const std::vector<std::string>& mapListTexts) {
+    gameFolder_ = gameFolder;
+    mapIndex_ = mapIndex;
+    destinationTexts_.clear();
+    for (int p = 0; p < kMapCount; ++p) {
+        destinationTexts_.push_back(p < static_cast<int>(mapListTexts.size())
+                                        ? mapListTexts[static_cast<std::size_t>(p)]
+                                        : std::string());
+    }
+    destinationTexts_.push_back(kOffMapText);
+
+    sourceFileName_ = RosterFileName(selectedEntryText);
+    locations_ = {};
+    texts_ = {};
+    Status loaded;
+    const std::string mapsFolder = FindMapsFolder(gameFolder);
+    if (!sourceFileName_.empty() && !mapsFolder.empty()) {
+        const std::string source = JoinPath(mapsFolder, sourceFileName_);
+        if (RegularFileExists(source)) {
+            Result<BtdRecords> records = ReadBtdRecords(source);
+            if (records) {
+                locations_ = records->Locations;
+                texts_ = records->Text;
+            } else {
+                loaded = records.error();
+            }
+        }
+    }
+    ShowVLs();
+    return loaded;
+}
+
+std::vector<std::string> BtdEditor::TypeTexts() {
+    std::vector<std::string> texts;
+    for (const VictoryLocationType& type : kVictoryLocationTypes) texts.emplace_back(type.Text);
+    return texts;
+}
+
+std::string BtdEditor::FileNameText() const { return AnsiToUtf8(TrimAtNull(texts_.BaseFileName)); }
+std::string BtdEditor::AlliedBriefText() const { return BriefingFieldText(texts_.AlliedBriefing); }
+std::string BtdEditor::AxisBriefText() const { return BriefingFieldText(texts_.AxisBriefing); }
+
+void BtdEditor::ShowVLs() {
+    for (std::size_t v = 0; v < locations_.size(); ++v) {
+        const VictoryLocation& location = locations_[v];
+        slotTexts_[v] =
+            location.TypeCode == 0 ? std::string(kUnusedSlotText) : AnsiToUtf8(TrimAtNull(location.Name));
+        slotNameProblems_[v].reset();
+    }
+    SelectVL(0);
+}
+
+void BtdEditor::SelectVL(int slot) {
+    selected_ = slot;
+    VictoryLocation& location = locations_[static_cast<std::size_t>(slot)];
+    // The name field is given the list text, and its change stores it back as the name; that
+    // happens here whether or not the field's text changes.
+    SetVLName(slotTexts_[static_cast<std::size_t>(slot)]);
+    const int type = TypePosition(location.TypeCode);
+    ChooseVLType(type);
+    if (type == 1 && DestinationPosition(location.Destination) >= 0) {
+        ChooseVLDest(DestinationPosition(location.Destination));
+    }
+}
+
+VictoryLocationView BtdEditor::ShownSlot() const {
+    const VictoryLocation& location = locations_[static_cast<std::size_t>(selected_)];
+    VictoryLocationView view;
+    view.name = slotTexts_[static_cast<std::size_t>(selected_)];
+    view.tileX = std::to_string(location.TileX);
+    view.tileY = std::to_string(location.TileY);
+    view.typePosition = TypePosition(location.TypeCode);
+    view.destinationEnabled = location.TypeCode == kExitLocationType;
+    // A destination the selector has no entry for (44 to 253, 255) shows no item and is kept.
+    view.destinationPosition = view.destinationEnabled ? DestinationPosition(location.Destination) : -1;
+    return view;
+}
+
+void BtdEditor::SetVLName(const std::string& text) {
+    const auto slot = static_cast<std::size_t>(selected_);
+    slotTexts_[slot] = text;
+    Result<std::string> name = StoredForm(text, locations_[slot].Name.size(),
+                                          "Name of the victory location in row " + std::to_string(slot + 1));
+    if (name) {
+        StoreFixedText(*name, locations_[slot].Name);
+        slotNameProblems_[slot].reset();
+    } else {
+        slotNameProblems_[slot] = name.error().reason;
+    }
+}
+
+bool BtdEditor::CommitTile(const std::string& text, std::uint8_t& tile) {
+    if (!IsAllDigits(text, dialogs_)) return false;
+    unsigned value = 0;
+    for (const char c : text) {
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 255) {
+            // Only a file's value can have three digits, and a tile holds 0 to 255.
+            dialogs_.Beep();
+            return false;
+        }
+    }
+    tile = static_cast<std::uint8_t>(value);
+    return true;
+}
+
+bool BtdEditor::CommitVLX(const std::string& text) {
+    return CommitTile(text, locations_[static_cast<std::size_t>(selected_)].TileX);
+}
+
+bool BtdEditor::CommitVLY(const std::string& text) {
+    return CommitTile(text, locations_[static_cast<std::size_t>(selected_)].TileY);
+}
+
+void BtdEditor::ChooseVLType(int position) {
+    VictoryLocation& location = locations_[static_cast<std::size_t>(selected_)];
+    if (position != 1) location.Destination = 0;
+    location.TypeCode = kVictoryLocationTypes[static_cast<std::size_t>(position)].TypeCode;
+}
+
+void BtdEditor::ChooseVLDest(int position) {
+    locations_[static_cast<std::size_t>(selected_)].Destination =
+        static_cast<std::uint8_t>(position == kOffMapPosition ? kOffMap : position);
+}
+
+std::optional<std::string> BtdEditor::NameProblem(const std::string& baseFileName) const {
+    if (std::optional<std::string> reason = UnsafeNameReason(baseFileName)) {
+        return "The Base File Name \"" + baseFileName + "\" cannot be used: " + *reason + ".";
+    }
+    for (const std::optional<std::string>& problem : slotNameProblems_) {
+        if (problem) return *problem;
+    }
+    return std::nullopt;
+}
+
+SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::string& alliedBriefing,
+                               const std::string& axisBriefing) {
+    if (std::optional<std::string> problem = NameProblem(baseFileName)) {
+        dialogs_.ShowMessage(*problem);
+        return SaveOutcome::Refused;
+    }
+    BtdTextRecord texts = texts_;
+    const struct {
+        std::string shown;
+        std::span<char> field;
+        const char* name;
+    } fields[] = {
+        {baseFileName, texts.BaseFileName, "Base File Name"},
+        {BriefingStoredText(alliedBriefing), texts.AlliedBriefing, "Allied Briefing"},
+        {BriefingStoredText(axisBriefing), texts.AxisBriefing, "Axis Briefing"},
+    };
+    for (const auto& f : fields) {
+        Result<std::string> stored = StoredForm(f.shown, f.field.size(), f.name);
+        if (!stored) {
+            dialogs_.ShowMessage(stored.error().reason);
+            return SaveOutcome::Refused;
+        }
+        StoreFixedText(*stored, f.field);
+    }
+
+    // Names in the Maps folder compare without regard to case: "map01" replaces MAP01.BTD rather
+    // than writing a second file beside it on a case-sensitive file system.
+    std::string mapsFolder = FindMapsFolder(gameFolder_);
+    if (mapsFolder.empty()) mapsFolder = JoinPath(gameFolder_, kMapsFolderName);
+    const std::string fileName = baseFileName + kMapFileExtension;
+    const std::string existing = FindNameIgnoringCase(mapsFolder, fileName);
+    const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
+
+    // Anything at the path counts, a hidden file (".btd" from an empty name) included.
+    if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
+        return SaveOutcome::Declined;
+    }
+    if (Status written = WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
+        !written) {
+        dialogs_.ShowMessage("Error: " + written.error().Text());
+        return SaveOutcome::Refused;
+    }
+    texts_ = texts;
+    for (int v = 0; v < kVictoryLocationCount; ++v) {
+        exitLinks_(mapIndex_, v) = ExitLinkOf(locations_[static_cast<std::size_t>(v)]);
+    }
+    return SaveOutcome::Saved;
+}
+
+}  // namespace bw

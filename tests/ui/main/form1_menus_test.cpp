@@ -1,0 +1,129 @@
+// The File and Help menus, closing the window, and the screenshot of the window on the demo campaign.
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
+#include <QTest>
+
+#include "main_window_fixture.h"
+#include "model/table_blocks.h"
+#include "ui/main/connections.h"
+#include "ui/main/help_texts.h"
+
+namespace bw::test {
+namespace {
+
+using MainWindowMenus = MainWindowTest;
+
+TEST_F(MainWindowMenus, HelpShowsTheInstructionsAndTheAboutText) {
+    ASSERT_TRUE(ChooseMenu("mnuHelp", "mnuHelpBasic"));
+    ASSERT_TRUE(ChooseMenu("mnuHelp", "mnuHelpAbout"));
+    EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{BasicInstructionsText(), AboutText()}));
+    EXPECT_FALSE(data_.Dirty);
+}
+
+TEST_F(MainWindowMenus, TheSavesAreAvailableByWhatWasOpened) {
+    const auto available = [this] {
+        return std::pair(MenuEntryEnabled("mnuFile", "mnuFileSavePatch"),
+                         MenuEntryEnabled("mnuFile", "mnuFileSave"));
+    };
+    EXPECT_EQ(available(), std::pair(false, false)) << "nothing opened";
+    EXPECT_TRUE(MenuEntryEnabled("mnuFile", "mnuFileOpen"));
+    EXPECT_TRUE(MenuEntryEnabled("mnuFile", "mnuFileExit"));
+
+    OpenCampaign(BuildDemoCampaign(), /*viaMenu=*/true);
+    EXPECT_EQ(available(), std::pair(true, true)) << "the executable opened";
+
+    const std::string patch = JoinPath(folder_, "campaign.BWP");
+    ASSERT_TRUE(WritePatchFile(data_, patch).ok());
+    installLocation_.value = folder_;
+    dialogs_.WillChoose(ChosenFile{patch, "campaign.BWP"});
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileOpen"));
+    EXPECT_EQ(data_.OpenedTitle, "campaign.BWP");
+    EXPECT_EQ(List("lstMaps")->count(), 12) << "the lists are filled again";
+    EXPECT_EQ(available(), std::pair(true, false)) << "a patch file opened";
+}
+
+TEST_F(MainWindowMenus, CtrlSDoesNothingBeforeAFileIsOpened) {
+    const NoModalDialog noDialog;
+    QTest::keyClick(List("lstMaps"), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(MainWindowMenus, ScanWarningsFollowTheFilledListsAndTheFirstSelection) {
+    Campaign campaign = DemoWithConnectionsOfMap0({});
+    CampaignMap extra = campaign.maps.back();
+    extra.fileName = "Zeal.btd";
+    extra.records.Header.MapIndex = 200;
+    campaign.maps.push_back(extra);
+    OpenCampaign(campaign);
+    const std::vector<std::string> messages = dialogs_.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], kNoConnectionMessage);
+    for (std::size_t i = 1; i < messages.size(); ++i) {
+        EXPECT_EQ(messages[i].rfind("Warning", 0), 0u) << messages[i];
+    }
+    EXPECT_EQ(List("lstMaps")->count(), 13);
+}
+
+TEST_F(MainWindowMenus, ExitAndTheCloseBoxAskBeforeLosingAnEdit) {
+    OpenCampaign(BuildDemoCampaign());
+    TypeInto(Field("txtMapTop"), "9");
+    PressTab(Field("txtMapTop"));
+    ASSERT_TRUE(data_.Dirty);
+
+    dialogs_.WillAnswer(Answer::No);
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileExit"));
+    EXPECT_TRUE(window_->isVisible());
+    dialogs_.WillAnswer(Answer::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(data_.StrMap[0].Top, 9);
+    EXPECT_EQ(dialogs_.Texts(), (std::vector<std::string>(2, "Quit without saving changes?")));
+
+    dialogs_.WillAnswer(Answer::Yes);
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileExit"));
+    EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowMenus, WithNothingUnsavedExitClosesAtOnce) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileExit"));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(MainWindowMenus, AnAddedConnectionAloneMakesClosingAsk) {
+    OpenCampaign(BuildDemoCampaign());
+    WhenModalOpens([](QDialog* dialog) {
+        dialog->findChild<QComboBox*>("cboLstMaps")->setCurrentIndex(9);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("OKButton"), Qt::LeftButton);
+    });
+    Click(Button("cmdAddConnection"));
+    Reactivate();
+    dialogs_.WillAnswer(Answer::No);
+    EXPECT_FALSE(window_->close());
+    EXPECT_EQ(dialogs_.Texts().back(), "Quit without saving changes?");
+}
+
+// Renders the window on the demo campaign for the README.
+TEST_F(MainWindowMenus, RendersTheWindowOnTheDemoCampaignForTheReadme) {
+    OpenCampaign(BuildDemoCampaign());
+    ClickListRow(List("lstMaps"), 5);
+    const QImage image = window_->grab().toImage();
+    EXPECT_EQ(image.size(), window_->size() * window_->devicePixelRatio());
+    QSet<QRgb> colours;
+    QWidget* frame = Field("txtMapLeft")->parentWidget();  // the frame with its labels
+    const QRect labels(frame->mapTo(window_.get(), QPoint(0, 0)), frame->size());
+    for (int y = labels.top(); y < labels.bottom(); ++y) {
+        for (int x = labels.left(); x < labels.right(); ++x) colours.insert(image.pixel(x, y));
+    }
+    EXPECT_GT(colours.size(), 8) << "text is drawn, not only flat boxes";
+    const QString path = QStringLiteral(BW_SOURCE_DIR "/docs/screenshot.png");
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace bw::test
