@@ -9,5 +9,7 @@ namespace bw::cli {
 void AddCheckCommand(CLI::App& app, int& exitCode);
 void AddDumpCommand(CLI::App& app, int& exitCode);
 void AddDemoCommand(CLI::App& app, int& exitCode);
+void AddDiffCommand(CLI::App& app, int& exitCode);
+void AddApplyCommand(CLI::App& app, int& exitCode);
 
 }  // namespace bw::cli

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     bw::cli::AddCheckCommand(app, exitCode);
     bw::cli::AddDumpCommand(app, exitCode);
     bw::cli::AddDemoCommand(app, exitCode);
+    bw::cli::AddDiffCommand(app, exitCode);
+    bw::cli::AddApplyCommand(app, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -2,48 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "cli_run.h"
 #include "fixtures.h"
 #include "model/table_blocks.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 namespace bw {
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    const auto bytes = test::ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CliRun RunCli(const std::vector<std::string>& args) {
-    const std::string scratch = test::FreshFolder("-run");
-    std::string command = Quoted(BW_CLI_PATH);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted(JoinPath(scratch, "out")) + " 2>" + Quoted(JoinPath(scratch, "err")) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    CliRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = Slurp(JoinPath(scratch, "out"));
-    run.err = Slurp(JoinPath(scratch, "err"));
-    return run;
-}
+using test::CliRun;
+using test::RunCli;
 
 TEST(CliCheck, TheDemoCampaignPassesSilently) {
     const std::string folder = test::WriteCampaignFixture(BuildDemoCampaign());

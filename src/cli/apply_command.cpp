@@ -1,0 +1,103 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+#include "check/consistency_check.h"
+#include "cli/cli_load.h"
+#include "cli/cli_tables.h"
+#include "cli/commands.h"
+#include "commands/open_tables.h"
+#include "mapfiles/roster_scan.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+
+namespace bw::cli {
+
+namespace {
+
+struct ApplyOptions {
+    std::string patch;
+    std::string exe;
+    bool noCheck = false;
+    bool yes = false;
+};
+
+bool UserConfirms(const std::string& exe) {
+    std::cout << "Write the patch's tables into " << exe << "? [y/N] " << std::flush;
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return false;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
+}
+
+int Apply(const ApplyOptions& options) {
+    const std::string exe = AbsolutePath(options.exe);
+    if (!NamesAnExecutable(exe) || KindOfFile(BaseName(options.patch)) != FileKind::PatchFile) {
+        std::cerr << "error: usage is apply PATCH.bwp CC4.EXE\n";
+        return kExitUsage;
+    }
+    ExeTables tables;
+    if (auto failed = ReadTablesForCli(options.patch, tables)) return *failed;
+    // The executable must hold the blocks before anything is asked or written.
+    ExeTables current;
+    if (auto failed = ReadTablesForCli(exe, current)) return *failed;
+
+    if (!options.noCheck) {
+        StrategicData data;
+        AssignTables(data, tables);
+        data.GameFolder = ParentFolder(exe);
+        const ScanReport report = RefreshMapList(data);
+        for (const std::string& problem : report.problems) std::cerr << "warning: " << problem << '\n';
+        const std::string text = CheckStrategicData(data);
+        if (!text.empty()) {
+            std::cerr << "error: the patch does not agree with the map files of " << data.GameFolder
+                      << "; nothing was written:";
+            for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
+                const std::size_t end = text.find("\r\n", at + 2);
+                std::cerr << '\n' << text.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
+            }
+            std::cerr << '\n';
+            return kExitFindings;
+        }
+    }
+    if (!options.yes) {
+        if (!isatty(fileno(stdin))) {
+            std::cerr << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
+            return kExitFindings;
+        }
+        if (!UserConfirms(exe)) {
+            std::cerr << "Nothing was written.\n";
+            return kExitFindings;
+        }
+    }
+    if (Status s = WriteExeTablesTo(exe, tables); !s) {
+        std::cerr << "error: " << s.error().Text() << '\n';
+        return kExitReadFailure;
+    }
+    std::cout << "Wrote the tables of " << options.patch << " into " << exe << '\n';
+    return kExitPass;
+}
+
+}  // namespace
+
+void AddApplyCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<ApplyOptions>();
+    CLI::App* sub = app.add_subcommand(
+        "apply", "Write the tables of a patch file into an executable in place, after checking them against the "
+                 "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
+                 "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
+    sub->add_option("PATCH", options->patch, "the patch file (.bwp)")->required();
+    sub->add_option("EXE", options->exe, "the executable to write into (CC4.EXE)")->required();
+    sub->add_flag("--no-check", options->noCheck, "write even when the check finds problems");
+    sub->add_flag("--yes", options->yes, "write without asking");
+    sub->callback([options, &exitCode] { exitCode = Apply(*options); });
+}
+
+}  // namespace bw::cli

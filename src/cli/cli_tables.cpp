@@ -1,0 +1,35 @@
+#include "cli/cli_tables.h"
+
+#include <iostream>
+
+#include "cli/cli_load.h"
+#include "commands/open_tables.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw::cli {
+
+bool NamesAnExecutable(const std::string& path) {
+    const std::string upper = ToUpperAscii(BaseName(path));
+    return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".EXE") == 0;
+}
+
+std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables) {
+    Status read;
+    if (NamesAnExecutable(path)) {
+        read = ReadExeTablesFrom(path, tables);
+    } else if (KindOfFile(BaseName(path)) == FileKind::PatchFile) {
+        read = ReadPatchFileFrom(path, tables);
+    } else {
+        std::cerr << "error: " << path << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
+        return kExitUsage;
+    }
+    if (!read) {
+        std::cerr << "error: " << read.error().Text() << '\n';
+        return kExitReadFailure;
+    }
+    return std::nullopt;
+}
+
+}  // namespace bw::cli

@@ -1,0 +1,101 @@
+// The patch workflow on the command line: diff two sets of tables, apply a patch to an executable.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_run.h"
+#include "fixtures.h"
+#include "model/table_blocks.h"
+
+namespace bw {
+namespace {
+
+using test::CliRun;
+using test::RunCli;
+
+// A stock campaign, and a patch of it with a moved tile and a re-drawn link.
+class PatchWorkflow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = test::WriteCampaignFixture(BuildDemoCampaign());
+        exe_ = JoinPath(game_, "CC4.EXE");
+        Campaign modded = BuildDemoCampaign();
+        modded.tables.StrMap[5].Left = 333;
+        modded.tables.Connections(0, 1) = 40;
+        StrategicData data;
+        AssignTables(data, modded.tables);
+        patch_ = JoinPath(game_, "mod.bwp");
+        ASSERT_TRUE(WritePatchFile(data, patch_).ok());
+        original_ = test::ReadBytes(exe_);
+    }
+    std::string game_;
+    std::string exe_;
+    std::string patch_;
+    std::vector<std::uint8_t> original_;
+};
+
+TEST_F(PatchWorkflow, DiffNamesEachChangeAndApplyMakesTheCopiesEqual) {
+    const CliRun diff = RunCli({"diff", exe_, patch_});
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.out, "STRMAP 5 Left: 230 -> 333\nconnection 0 -> 1: arrow 0 -> arrow 40\n");
+
+    const CliRun json = RunCli({"diff", exe_, patch_, "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"table":"strmap","index":5,"field":"left","before":230,"after":333},)"
+                                    R"({"table":"connections","from":0,"to":1,"before":0,"after":40}])"));
+
+    const CliRun apply = RunCli({"apply", patch_, exe_, "--yes"});
+    ASSERT_EQ(apply.status, 0) << apply.err;
+    const CliRun same = RunCli({"diff", patch_, exe_});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.out, "");
+    const auto after = test::ReadBytes(exe_);
+    ASSERT_EQ(after.size(), original_.size());
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != original_[i];
+    EXPECT_EQ(changed, 3u);  // 230 -> 333 is two bytes, arrow 0 -> 40 one
+}
+
+TEST_F(PatchWorkflow, ApplyRefusesAPatchThatFailsTheCheckAndWritesNothing) {
+    StrategicData data;
+    Campaign broken = BuildDemoCampaign();
+    broken.tables.Connections(1, 0) = kNoConnection;
+    AssignTables(data, broken.tables);
+    ASSERT_TRUE(WritePatchFile(data, patch_).ok());
+    const auto before = test::SnapshotFolder(game_);
+    const CliRun refused = RunCli({"apply", patch_, exe_, "--yes"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("No reciprocating STRARROW defined for link from 0 to map 1"), std::string::npos);
+    EXPECT_EQ(test::SnapshotFolder(game_), before);
+    EXPECT_EQ(RunCli({"apply", patch_, exe_, "--yes", "--no-check"}).status, 0);
+    EXPECT_EQ(RunCli({"diff", patch_, exe_}).status, 0);
+}
+
+TEST_F(PatchWorkflow, ApplyAsksAndRefusesWithoutATerminal) {
+    const auto before = test::SnapshotFolder(game_);
+    const CliRun noTerminal = RunCli({"apply", patch_, exe_});
+    EXPECT_EQ(noTerminal.status, 1);
+    EXPECT_NE(noTerminal.err.find("--yes"), std::string::npos);
+    EXPECT_EQ(test::SnapshotFolder(game_), before);
+}
+
+TEST_F(PatchWorkflow, ReadFailuresAndWrongFilesHaveTheirOwnStatus) {
+    test::WriteBytes(JoinPath(game_, "short.bwp"), {1, 2, 3});
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"diff", exe_, JoinPath(game_, "short.bwp")}, 2},
+        {{"diff", exe_, JoinPath(game_, "missing.bwp")}, 2},
+        {{"diff", exe_, JoinPath(game_, "notes.txt")}, 64},
+        {{"apply", JoinPath(game_, "short.bwp"), exe_, "--yes"}, 2},
+        {{"apply", exe_, patch_, "--yes"}, 64},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunCli(c.args).status, c.status) << c.args[2];
+    EXPECT_EQ(test::ReadBytes(exe_), original_);
+}
+
+}  // namespace
+}  // namespace bw
