@@ -210,7 +210,9 @@ Result<std::uint64_t> File::Size() {
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-    return folder + kPathSeparator + name;
+    const bool endsInSeparator =
+        !folder.empty() && (folder.back() == kPathSeparator || (kPathSeparator == '\\' && folder.back() == '/'));
+    return endsInSeparator ? folder + name : folder + kPathSeparator + name;
 }
 
 std::string ParentFolder(const std::string& path) {

@@ -71,8 +71,7 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
-// folder + separator + name. A folder that already ends in a separator gives a doubled one, which
-// every file system reads as one.
+// folder + separator + name; a folder that already ends in a separator gets no second one.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // The folder part of a path, without its last separator ("" when there is none).

@@ -65,8 +65,10 @@ TEST(FileLayer, UpdatingInPlaceNeitherCreatesNorTruncates) {
     EXPECT_EQ(test::ReadBytes(path), (std::vector<std::uint8_t>{1, 9, 3, 4}));
 }
 
-TEST(FileLayer, JoinsPathsWithTheSeparatorEvenAfterATrailingOne) {
-    EXPECT_EQ(JoinPath("games", "CC4.EXE"), std::string("games") + kPathSeparator + "CC4.EXE");
+TEST(FileLayer, JoinsPathsWithOneSeparator) {
+    const std::string sep(1, kPathSeparator);
+    EXPECT_EQ(JoinPath("games", "CC4.EXE"), "games" + sep + "CC4.EXE");
+    EXPECT_EQ(JoinPath("games" + sep, "CC4.EXE"), "games" + sep + "CC4.EXE");
     EXPECT_EQ(BaseName(JoinPath("a", "b.bwp")), "b.bwp");
     EXPECT_EQ(ParentFolder(JoinPath("a", "b.bwp")), "a");
 }
