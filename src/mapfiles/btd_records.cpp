@@ -132,11 +132,8 @@ Status WriteBtdRecords(const std::string& path, std::uint8_t mapIndex, const Vic
     if (!PathExists(path)) {
         return WriteFileReplacing(path, image);
     }
-    Result<File> file = File::Open(path, File::Mode::UpdateExisting);
-    if (!file) return file.error();
-    if (Status s = file->WriteAt(0, image); !s) return s;
-    if (Status s = file->Flush(); !s) return s;
-    return file->Close();
+    const FileBlock whole{0, image};
+    return WriteBlocksInPlace(path, std::span(&whole, 1), 0);
 }
 
 }  // namespace bw

@@ -89,21 +89,14 @@ Status ReadExeTables(StrategicData& data) {
 }
 
 Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
-    Result<File> file = File::Open(exePath, File::Mode::UpdateExisting);
-    if (!file) return file.error();
-    // Refuse before the first byte is written when the blocks would not all land inside the file:
-    // writing past its end would grow the game's executable.
-    Result<std::uint64_t> size = file->Size();
-    if (!size) return size.error();
-    if (*size < kMinimumExeSize) {
-        return Error{exePath, "the file is too short (" + std::to_string(*size) + " bytes) to hold the tables"};
-    }
-    TablesImage image = EncodeTables(tables);
+    const TablesImage image = EncodeTables(tables);
+    std::vector<FileBlock> blocks;
     for (const TableBlock& block : kTableBlocks) {
-        if (Status s = file->WriteAt(block.exeOffset, std::span(At(image, block), block.size)); !s) return s;
+        blocks.push_back(FileBlock{block.exeOffset, std::span(image.data() + block.patchOffset, block.size)});
     }
-    if (Status s = file->Flush(); !s) return s;
-    return file->Close();
+    // A file too short for the hotspot block is refused before anything is written: writing past its
+    // end would grow the game's executable.
+    return WriteBlocksInPlace(exePath, blocks, kMinimumExeSize);
 }
 
 Status WriteExeTables(const StrategicData& data) { return WriteExeTablesTo(ExecutablePath(data), TablesOf(data)); }

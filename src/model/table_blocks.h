@@ -50,6 +50,8 @@ Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables);
 
 // Writes the four blocks into the existing executable in place: never created, never truncated, no
 // other byte touched. Every write is checked, the file flushed and closed, and any failure reported.
+// Before the first write the executable is copied to the same name + ".bak", unless that exists; a
+// failed copy stops the write.
 Status WriteExeTables(const StrategicData& data);
 Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables);
 

@@ -366,6 +366,67 @@ Status BackUpBeforeWriting(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// Writes the kept bytes of every block back and flushes; the file is opened anew when the failure
+// was in closing it.
+Status RestoreBlocks(const std::string& path, File* open, const std::vector<FileBlock>& original) {
+    Result<File> reopened = Error{path, ""};
+    if (!open) {
+        reopened = File::Open(path, File::Mode::UpdateExisting);
+        if (!reopened) return reopened.error();
+        open = &reopened.value();
+    }
+    for (const FileBlock& block : original) {
+        if (Status s = open->WriteAt(block.offset, block.bytes); !s) return s;
+    }
+    if (Status s = open->Flush(); !s) return s;
+    return open->Close();
+}
+
+Error FailedAndRestored(const Error& failure, const Status& restored, const std::string& path) {
+    if (restored.ok()) return Error{failure.path, failure.reason + "; the file was put back as it was"};
+    return Error{failure.path, failure.reason + "; putting the file back failed too (" + restored.error().reason +
+                                   "), so it may be damaged: the copy " + path + ".bak holds it as it was"};
+}
+
+}  // namespace
+
+Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks, std::uint64_t minimumSize) {
+    Result<File> file = File::Open(path, File::Mode::UpdateExisting);
+    if (!file) return file.error();
+    Result<std::uint64_t> size = file->Size();
+    if (!size) return size.error();
+    if (*size < minimumSize) {
+        return Error{path, "the file is too short (" + std::to_string(*size) + " bytes; at least " +
+                               std::to_string(minimumSize) + " are needed)"};
+    }
+    if (Status s = BackUpBeforeWriting(path); !s) return s;
+
+    // What each block replaces, as far as the file reaches today.
+    std::vector<std::vector<std::uint8_t>> kept;
+    std::vector<FileBlock> original;
+    for (const FileBlock& block : blocks) {
+        std::vector<std::uint8_t> bytes(block.bytes.size());
+        Result<std::size_t> got = file->ReadUpTo(block.offset, bytes);
+        if (!got) return got.error();
+        bytes.resize(*got);
+        kept.push_back(std::move(bytes));
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) original.push_back(FileBlock{blocks[i].offset, kept[i]});
+
+    for (const FileBlock& block : blocks) {
+        if (Status s = file->WriteAt(block.offset, block.bytes); !s) {
+            return FailedAndRestored(s.error(), RestoreBlocks(path, &file.value(), original), path);
+        }
+    }
+    if (Status s = file->Flush(); !s) {
+        return FailedAndRestored(s.error(), RestoreBlocks(path, &file.value(), original), path);
+    }
+    if (Status s = file->Close(); !s) return FailedAndRestored(s.error(), RestoreBlocks(path, nullptr, original), path);
+    return {};
+}
+
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {
     Result<std::vector<FolderEntry>> listing = ListFolder(folder);
     if (!listing) return {};

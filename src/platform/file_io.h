@@ -111,6 +111,20 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
 // The whole content of the file at path.
 Result<std::string> ReadWholeFile(const std::string& path);
 
+// One run of bytes to write at an offset of an existing file.
+struct FileBlock {
+    std::uint64_t offset;
+    std::span<const std::uint8_t> bytes;
+};
+
+// Writes the blocks into the existing file at path, in place: the file is never created, truncated
+// or moved, and no other byte is touched. A file shorter than minimumSize is refused before anything
+// is written. The file is backed up first (BackUpBeforeWriting) and the bytes each block replaces are
+// read and kept; when a write, the flush or the close fails, those bytes are written back and the
+// error says whether that worked. So on failure the file is as it was, or the message says it may not
+// be and where the backup is.
+Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks, std::uint64_t minimumSize);
+
 // Before the first write into an existing file: copies it to path + ".bak", unless a file of that
 // name already exists (a backup made earlier, or the user's own, is never replaced). Nothing to do
 // for a missing file. The copy is made complete on disk before this returns.

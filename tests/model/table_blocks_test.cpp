@@ -128,6 +128,27 @@ TEST_F(ExecutableFixture, EveryFailingStepOfTheInPlaceWriteIsReported) {
     }
 }
 
+TEST_F(ExecutableFixture, TheFirstWriteBacksUpTheExecutableAndLaterOnesKeepThatBackup) {
+    const auto original = test::ReadBytes(exe_);
+    ASSERT_TRUE(ReadExeTables(data_).ok());
+    data_.Hotspots[0].X = 1;
+    ASSERT_TRUE(WriteExeTables(data_).ok());
+    EXPECT_EQ(test::ReadBytes(exe_ + ".bak"), original);
+    data_.Hotspots[0].X = 2;
+    ASSERT_TRUE(WriteExeTables(data_).ok());
+    EXPECT_EQ(test::ReadBytes(exe_ + ".bak"), original);
+}
+
+TEST_F(ExecutableFixture, AFailedBackupStopsTheWriteBeforeAnyByteChanges) {
+    const auto before = test::SnapshotFolder(folder_);
+    data_.Hotspots[0].X = 1;
+    FileFaultInjector fault(FileOp::Write, 1);  // the backup's copy is the first write
+    const Status s = WriteExeTables(data_);
+    ASSERT_FALSE(s.ok());
+    EXPECT_NE(s.error().Text().find("CC4.EXE.bak"), std::string::npos);
+    EXPECT_EQ(test::SnapshotFolder(folder_), before);
+}
+
 TEST(PatchFile, RoundTripGivesAByteIdenticalFileOf11212Bytes) {
     const std::string folder = test::FreshFolder();
     std::vector<std::uint8_t> original(kPatchFileSize);

@@ -51,11 +51,13 @@ std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::strin
 
 FileFaultInjector::FileFaultInjector() : previous_(SetFileFaults(this)) {}
 
-FileFaultInjector::FileFaultInjector(FileOp op, int failAt) : previous_(SetFileFaults(this)), op_(op), failAt_(failAt) {}
+FileFaultInjector::FileFaultInjector(FileOp op, int failAt, std::string pathFilter)
+    : previous_(SetFileFaults(this)), op_(op), failAt_(failAt), pathFilter_(std::move(pathFilter)) {}
 
 FileFaultInjector::~FileFaultInjector() { SetFileFaults(previous_); }
 
-bool FileFaultInjector::ShouldFail(FileOp op, const std::string&) {
+bool FileFaultInjector::ShouldFail(FileOp op, const std::string& path) {
+    if (path.find(pathFilter_) == std::string::npos) return false;
     const int n = ++counts_[op];
     if (failAt_ > 0 && op == op_ && n == failAt_) {
         fired_ = true;

@@ -26,11 +26,12 @@ std::string WriteCampaignFixture(const Campaign& campaign, const std::string& su
 std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::string& folder);
 
 // Installs itself as the file layer's observer for its lifetime. Fails the failAt-th operation of
-// kind op (counted from 1; 0 fails none) and counts every operation and every byte moved.
+// kind op (counted from 1; 0 fails none) and counts every operation and every byte moved. With a
+// path filter only operations on paths containing it are counted and can fail.
 class FileFaultInjector final : public FileFaults {
 public:
     FileFaultInjector();
-    FileFaultInjector(FileOp op, int failAt);
+    FileFaultInjector(FileOp op, int failAt, std::string pathFilter = "");
     ~FileFaultInjector() override;
     FileFaultInjector(const FileFaultInjector&) = delete;
     FileFaultInjector& operator=(const FileFaultInjector&) = delete;
@@ -48,6 +49,7 @@ private:
     FileFaults* previous_ = nullptr;
     FileOp op_ = FileOp::Open;
     int failAt_ = 0;
+    std::string pathFilter_;
     bool fired_ = false;
     std::map<FileOp, int> counts_;
     std::size_t bytesRead_ = 0;

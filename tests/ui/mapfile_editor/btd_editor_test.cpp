@@ -385,7 +385,10 @@ TEST_F(BtdEditorTest, ANameDifferingOnlyInCaseReplacesTheExistingFile) {
     ASSERT_EQ(SaveAs("ASHFORD"), SaveOutcome::Saved);
     EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Replace existing " + MapPath("Ashford.btd") + "?"});
     const auto after = test::SnapshotFolder(folder_);
-    ASSERT_EQ(after.size(), files.size()) << "no second file beside Ashford.btd";
+    const std::string backup = std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak";
+    EXPECT_EQ(ChangedFiles(files, after),
+              (std::vector<std::string>{std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd", backup}))
+        << "no second map file beside Ashford.btd, only its backup";
     EXPECT_EQ(TrimAtNull(DecodeBtdRecords(test::ReadBytes(MapPath("Ashford.btd"))).Text.BaseFileName),
               "ASHFORD");
 }
@@ -536,6 +539,9 @@ struct WriteFault {
     const char* label;
     const char* baseFileName;
     FileOp op;
+    int failAt;               // which operation of that kind fails, counted from 1
+    const char* failingFile;  // the file the message names
+    bool backupMade;          // the existing file's backup was complete before the failure
 };
 
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.label; }
@@ -551,24 +557,26 @@ TEST_P(AFailedWrite, IsReportedAndLeavesEveryFileAndTheExitLinksAsTheyWere) {
     const ExitLinkTable links = data_.ExitLinks;
     if (std::string(c.baseFileName) == "Ashford") dialogs_.WillAnswer(Answer::Yes);
 
-    FileFaultInjector io(c.op, 1);
+    FileFaultInjector io(c.op, c.failAt);
     EXPECT_EQ(SaveAs(c.baseFileName), SaveOutcome::Refused);
     EXPECT_TRUE(io.Fired());
     const std::vector<std::string> messages = dialogs_.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Error: " + MapPath(std::string(c.baseFileName) + ".btd") + ": ", 0), 0u)
-        << messages[0];
-    EXPECT_EQ(ChangedFiles(files, test::SnapshotFolder(folder_)), std::vector<std::string>{});
+    EXPECT_EQ(messages[0].rfind("Error: " + MapPath(c.failingFile) + ": ", 0), 0u) << messages[0];
+    const std::vector<std::string> backup{std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak"};
+    EXPECT_EQ(ChangedFiles(files, test::SnapshotFolder(folder_)), c.backupMade ? backup : std::vector<std::string>{});
     EXPECT_EQ(data_.ExitLinks, links);
     EXPECT_EQ(editor_.Locations()[0].TypeCode, 0) << "the edits stay in the working copy";
 }
 
 INSTANTIATE_TEST_SUITE_P(ExistingAndNewTargets, AFailedWrite,
-                         ::testing::Values(WriteFault{"OpeningTheExistingFile", "Ashford", FileOp::Open},
-                                           WriteFault{"WritingTheExistingFile", "Ashford", FileOp::Write},
-                                           WriteFault{"CreatingANewFile", "Newmap", FileOp::Open},
-                                           WriteFault{"WritingANewFile", "Newmap", FileOp::Write},
-                                           WriteFault{"RenamingANewFileIntoPlace", "Newmap", FileOp::Rename}),
+                         ::testing::Values(
+                             WriteFault{"OpeningTheExistingFile", "Ashford", FileOp::Open, 1, "Ashford.btd", false},
+                             WriteFault{"BackingUpTheExistingFile", "Ashford", FileOp::Write, 1, "Ashford.btd.bak", false},
+                             WriteFault{"WritingTheExistingFile", "Ashford", FileOp::Write, 2, "Ashford.btd", true},
+                             WriteFault{"CreatingANewFile", "Newmap", FileOp::Open, 1, "Newmap.btd", false},
+                             WriteFault{"WritingANewFile", "Newmap", FileOp::Write, 1, "Newmap.btd", false},
+                             WriteFault{"RenamingANewFileIntoPlace", "Newmap", FileOp::Rename, 1, "Newmap.btd", false}),
                          [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

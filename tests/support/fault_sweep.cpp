@@ -1,0 +1,46 @@
+#include "fault_sweep.h"
+
+namespace bw::test {
+
+namespace {
+
+constexpr FileOp kOps[] = {FileOp::Open, FileOp::Read,   FileOp::Write, FileOp::Flush,
+                           FileOp::Close, FileOp::Rename, FileOp::Remove, FileOp::List};
+constexpr const char* kOpNames[] = {"open", "read", "write", "flush", "close", "rename", "remove", "list"};
+
+}  // namespace
+
+std::string SweepStep::Name() const {
+    return std::string(kOpNames[static_cast<int>(op)]) + " #" + std::to_string(n);
+}
+
+int SweepFileFaults(const std::string& pathFilter, const std::function<void()>& setup,
+                    const std::function<void()>& command, const std::function<void(const SweepStep&)>& check) {
+    std::map<FileOp, int> counts;
+    setup();
+    {
+        FileFaultInjector counting(FileOp::Open, 0, pathFilter);
+        command();
+        for (const FileOp op : kOps) counts[op] = counting.Count(op);
+    }
+    int steps = 0;
+    for (const FileOp op : kOps) {
+        for (int n = 1; n <= counts[op]; ++n) {
+            const SweepStep step{op, n};
+            SCOPED_TRACE("failing " + step.Name() + " on " + pathFilter);
+            bool fired = false;
+            setup();
+            {
+                FileFaultInjector fault(op, n, pathFilter);
+                command();
+                fired = fault.Fired();
+            }
+            EXPECT_TRUE(fired);
+            check(step);
+            ++steps;
+        }
+    }
+    return steps;
+}
+
+}  // namespace bw::test

@@ -1,0 +1,74 @@
+// Every file operation of the map file editor's save failing in turn: the user is told, the dialog
+// stays open with the edits, the exit links are as before, and every file on disk is as it was (a
+// complete backup of the map file may have been made).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fake_dialogs.h"
+#include "fault_sweep.h"
+#include "mapfiles/roster_scan.h"
+#include "ui/mapfile_editor/btd_editor.h"
+
+namespace bw::test {
+namespace {
+
+struct EditorScene {
+    std::string folder;
+    StrategicData data;
+    FakeDialogs dialogs;
+    BtdEditor editor{data.ExitLinks, dialogs};
+    ExitLinkTable linksBefore;
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::map<std::string, std::vector<std::uint8_t>> disk;
+};
+
+std::unique_ptr<EditorScene> OpenAshfordAndEditIt() {
+    auto s = std::make_unique<EditorScene>();
+    s->folder = WriteCampaignFixture(BuildDemoCampaign());
+    s->data.GameFolder = s->folder;
+    (void)RefreshMapList(s->data);
+    EXPECT_TRUE(s->editor.LoadBtd(s->folder, 0, s->data.Roster.At(0), s->data.Roster.Texts()).ok());
+    s->editor.SelectVL(0);
+    s->editor.ChooseVLType(2);  // the road to Bellmoor becomes a minor objective
+    s->linksBefore = s->data.ExitLinks;
+    s->disk = SnapshotFolder(s->folder);
+    return s;
+}
+
+class EveryEditorSaveFault : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EveryEditorSaveFault, IsReportedAndChangesNothing) {
+    const std::string base = GetParam();
+    const bool existing = base == "Ashford";
+    std::unique_ptr<EditorScene> scene;
+    const int steps = SweepFileFaults(
+        base + ".btd", [&] { scene = OpenAshfordAndEditIt(); },
+        [&] {
+            if (existing) scene->dialogs.WillAnswer(Answer::Yes);
+            scene->outcome = scene->editor.SaveBtd(base, scene->editor.AlliedBriefText(), scene->editor.AxisBriefText());
+        },
+        [&](const SweepStep&) {
+            EXPECT_EQ(scene->outcome, SaveOutcome::Refused);
+            const std::vector<std::string> messages = scene->dialogs.Messages();
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind("Error: ", 0), 0u) << messages[0];
+            EXPECT_EQ(scene->data.ExitLinks, scene->linksBefore);
+            EXPECT_EQ(scene->editor.Locations()[0].TypeCode, 100) << "the edit stays in the working copy";
+            auto disk = SnapshotFolder(scene->folder);
+            const std::string backupName = std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak";
+            const auto backup = disk.find(backupName);
+            if (backup != disk.end()) {
+                EXPECT_EQ(backup->second, scene->disk.at(std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd"));
+                disk.erase(backup);
+            }
+            EXPECT_EQ(disk, scene->disk);
+        });
+    EXPECT_GE(steps, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExistingAndNewTargets, EveryEditorSaveFault, ::testing::Values("Ashford", "Newmap"));
+
+}  // namespace
+}  // namespace bw::test
