@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test test-asan fuzz fuzz-smoke format clean
+.PHONY: all deps configure build run test test-asan bench fuzz fuzz-smoke package package-check format clean
 
 all: build
 
@@ -29,6 +29,12 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The benchmarks against the least work the same bytes need, and start-up against a bare Qt window.
+bench: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS) --target core_bench startup_bench minimal_window brindlewick
+	@scripts/run-benchmarks build/bench
+
 # Every fuzz harness for FUZZ_SECONDS seconds each (clang and libFuzzer).
 FUZZ_SECONDS ?= 60
 fuzz:
@@ -39,6 +45,22 @@ fuzz:
 
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# A Release build and its Debian package, build/package/brindlewick_VERSION_ARCH.deb. dpkg-shlibdeps
+# (dpkg-dev) and file work out the package's dependencies from the installed programs.
+PACKAGE_BUILD := build/package
+package:
+	@scripts/install-deps dpkg-dev file
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@rm -f $(PACKAGE_BUILD)/*.deb
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
+# Inspects that package: control fields, contents, the programs, the desktop entry and the MIME type.
+package-check: package
+	@scripts/install-deps dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
+	@scripts/check-package $(PACKAGE_BUILD)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

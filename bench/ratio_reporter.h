@@ -20,6 +20,7 @@ struct Comparison {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: the output is read and logged
     void ReportRuns(const std::vector<Run>& runs) override;
     // Prints the ratio lines; gives false when a comparison misses its goal or was not measured.
     bool PrintRatios(const std::vector<Comparison>& comparisons) const;

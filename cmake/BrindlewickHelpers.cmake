@@ -21,6 +21,7 @@ endfunction()
 # A GoogleTest program registered with ctest, one ctest entry per test case. GUI tests run on
 # Qt's offscreen platform so they need no display; QT gives them the main() that creates the
 # program's application object (bw_qt_test_main) instead of GoogleTest's.
+# XDG_CONFIG_HOME points into the build tree, so no test reads or writes the user's settings.
 function(bw_add_gtest target)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -33,6 +34,6 @@ function(bw_add_gtest target)
   bw_target_defaults(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()

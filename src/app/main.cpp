@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
     bw::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(bw::kApplicationTitle);
+    QGuiApplication::setDesktopFileName("brindlewick");  // the installed desktop entry, for its icon
 
     bw::StrategicData data;
     bw::QtDialogs dialogs(nullptr);

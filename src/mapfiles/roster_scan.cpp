@@ -10,9 +10,9 @@ namespace bw {
 
 namespace {
 
-bool HasMapFileExtension(const std::string& name) {
+bool HasMapFileExtension(std::string_view name) {
     const std::size_t n = std::string_view(kMapFileExtension).size();
-    return name.size() > n && EqualsIgnoringCase(std::string_view(name).substr(name.size() - n), kMapFileExtension);
+    return name.size() > n && EqualsIgnoringCase(name.substr(name.size() - n), kMapFileExtension);
 }
 
 // Case-blind order, with the exact bytes breaking ties so that the order is total.
@@ -56,7 +56,7 @@ ScanReport RefreshMapList(StrategicData& data) {
         report.problems.push_back("No Maps folder was found in " + data.GameFolder + ", so no map is listed.");
         return report;
     }
-    Result<std::vector<FolderEntry>> listing = ListFolder(mapsFolder);
+    Result<std::vector<FolderEntry>> listing = ListFolder(mapsFolder, HasMapFileExtension);
     if (!listing) {
         report.problems.push_back(listing.error().Text());
         return report;
@@ -64,7 +64,7 @@ ScanReport RefreshMapList(StrategicData& data) {
 
     std::vector<std::string> names;
     for (const FolderEntry& entry : *listing) {
-        if (entry.regularFile && !entry.hidden && HasMapFileExtension(entry.name)) names.push_back(entry.name);
+        if (entry.regularFile && !entry.hidden) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end(), ListingOrder);
     if (names.size() > static_cast<std::size_t>(kMapCount)) {

@@ -226,7 +226,7 @@ std::string BaseName(const std::string& path) {
 }
 
 #ifdef _WIN32
-Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
     if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
     std::error_code ec;
     fs::directory_iterator it(FsPath(folder), ec);
@@ -236,6 +236,7 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
         if (ec) return Error{folder, "could not list the folder: " + ec.message()};
         FolderEntry entry;
         entry.name = Utf8Of(it->path().filename());
+        if (wanted && !wanted(entry.name)) continue;
         std::error_code statError;
         entry.regularFile = it->is_regular_file(statError);
         entry.folder = it->is_directory(statError);
@@ -248,7 +249,7 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
 #else
 // readdir directly: the entry type comes with the name, so a folder of thousands of files is listed
 // without a stat for each (only links and file systems that give no type need one).
-Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
     if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return ErrnoError(folder, "could not list the folder", errno);
@@ -256,7 +257,10 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     errno = 0;
     while (const dirent* found = ::readdir(dir)) {
         const std::string_view name = found->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || (wanted && !wanted(name))) {
+            errno = 0;
+            continue;
+        }
         FolderEntry entry;
         entry.name = std::string(name);
         entry.hidden = name.front() == '.';

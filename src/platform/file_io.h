@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/result.h"
@@ -87,8 +88,12 @@ struct FolderEntry {
     bool folder = false;
 };
 
-// The entries of a folder, in the order the system gives them.
-Result<std::vector<FolderEntry>> ListFolder(const std::string& folder);
+// Decides from its name alone whether a folder entry is wanted.
+using NameFilter = bool (*)(std::string_view name);
+
+// The entries of a folder, in the order the system gives them; with a filter, only those whose
+// name it accepts (the others cost nothing beyond being read from the folder).
+Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted = nullptr);
 
 // Whether an ordinary, visible file exists at path.
 bool RegularFileExists(const std::string& path);

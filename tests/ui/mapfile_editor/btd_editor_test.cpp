@@ -321,7 +321,8 @@ TEST_F(BtdEditorTest, SavingTheSameNameAsksAndOnYesReplacesOnlyTheRecords) {
     odd.Reserved3 = {0xC4, 0xC5};
     odd.TypeCode = 75;
     odd.Destination = 200;
-    SetBytes(odd.Name, std::string_view("Ford\0\x01\x02\x03 leftover", 19));
+    static constexpr char kOddName[] = "Ford\0\x01\x02\x03 leftover";
+    SetBytes(odd.Name, std::string_view(kOddName, sizeof kOddName - 1));
     AshfordSlot(0).Reserved1 = {0xD1, 0xD2};
     WriteFixture();
     Load(5, data_.Roster.At(0));  // opened from list position 5, which becomes its map index
