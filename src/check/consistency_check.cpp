@@ -70,4 +70,14 @@ std::string CheckStrategicData(const StrategicData& data) {
     return result;
 }
 
+std::vector<std::string> CheckMessages(const std::string& text) {
+    std::vector<std::string> messages;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;) {
+        const std::size_t next = text.find("\r\n", at + 2);
+        messages.push_back(text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+    }
+    return messages;
+}
+
 }  // namespace bw

@@ -2,6 +2,7 @@
 // The consistency check: the rules that must hold before the tables may be saved.
 
 #include <string>
+#include <vector>
 
 #include "model/strategic_data.h"
 
@@ -12,5 +13,8 @@ namespace bw {
 // only. An exit whose destination is neither 254 nor a map index 0..42 is reported as an invalid
 // destination and never used as an index.
 std::string CheckStrategicData(const StrategicData& data);
+
+// The messages of a check's text, one each, without their CR LF.
+std::vector<std::string> CheckMessages(const std::string& text);
 
 }  // namespace bw

@@ -59,10 +59,7 @@ int Apply(const ApplyOptions& options) {
         if (!text.empty()) {
             std::cerr << "error: the patch does not agree with the map files of " << data.GameFolder
                       << "; nothing was written:";
-            for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
-                const std::size_t end = text.find("\r\n", at + 2);
-                std::cerr << '\n' << text.substr(at + 2, end == std::string::npos ? std::string::npos : end - at - 2);
-            }
+            for (const std::string& message : CheckMessages(text)) std::cerr << '\n' << message;
             std::cerr << '\n';
             return kExitFindings;
         }

@@ -16,17 +16,10 @@ struct CheckOptions {
     std::optional<std::string> gameFolder;
 };
 
-// The check's text is CR LF before each message; print one message a line.
 int PrintMessages(const std::string& text) {
-    if (text.empty()) return kExitPass;
-    std::size_t start = 2;  // past the leading CR LF
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        std::cout << text.substr(start, end == std::string::npos ? std::string::npos : end - start) << '\n';
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    return kExitFindings;
+    const std::vector<std::string> messages = CheckMessages(text);
+    for (const std::string& message : messages) std::cout << message << '\n';
+    return messages.empty() ? kExitPass : kExitFindings;
 }
 
 }  // namespace

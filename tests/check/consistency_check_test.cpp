@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "\r\nInvalid size for STRMAP 3\r\nInvalid size for STRARROW 0"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
+TEST(Check, ItsTextSplitsIntoItsMessages) {
+    EXPECT_EQ(CheckMessages(""), std::vector<std::string>{});
+    EXPECT_EQ(CheckMessages("\r\nInvalid size for STRARROW 5"), std::vector<std::string>{"Invalid size for STRARROW 5"});
+    EXPECT_EQ(CheckMessages("\r\nA\r\n\r\nB"), (std::vector<std::string>{"A", "", "B"}));
+}
+
 TEST(Check, TheDemoCampaignPasses) { EXPECT_EQ(CheckStrategicData(DemoData()), ""); }
 
 TEST(Check, AFreshModelReadsAsTenExitsToMapZeroFromEverySlot) {
