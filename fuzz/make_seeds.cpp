@@ -30,6 +30,13 @@ int main(int argc, char** argv) {
     for (const CampaignMap& map : demo.maps) {
         const BtdImage records = EncodeBtdRecords(map.records);
         Write(root / "btd_records" / map.fileName, std::vector<std::uint8_t>(records.begin(), records.end()));
+        // The editor's input: a map file, then a script of edits and a name to save under.
+        std::vector<std::uint8_t> editing(records.begin(), records.end());
+        editing.resize(8600);
+        for (const int b : {0, 1, 0, 3, 4, 1, 5, 7, 1, 2, 2, int{'1'}, int{'2'}, 6, 4, int{'M'}, int{'a'}, int{'p'}, 0, 0}) {
+            editing.push_back(static_cast<std::uint8_t>(b));
+        }
+        Write(root / "btd_editor" / map.fileName, editing);
         scan.push_back(82);  // 328 bytes: the header and locations, and a little more
         scan.insert(scan.end(), records.begin(), records.begin() + 328);
     }
