@@ -1,6 +1,6 @@
 // The map file editor: any map file loaded, then a script of edits taken from the input, then a save
-// under a name from the input. Nothing may crash; a save either writes a file that reads back as the
-// working copy, or leaves every file as it was.
+// under a name from the input. Nothing may crash, and a save reported as done must have written a
+// file that reads back as the working copy.
 
 #include <filesystem>
 #include <optional>
