@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test test-asan bench fuzz fuzz-smoke package package-check format clean
+.PHONY: all deps configure build run test test-asan test-windows bench fuzz fuzz-smoke package package-check format clean
 
 all: build
 
@@ -28,6 +28,14 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# The Qt-free libraries, brindlewick-cli and their tests cross-built for 64-bit Windows with
+# MinGW-w64 and run under Wine (build/windows, with a Wine prefix of its own).
+test-windows:
+	@scripts/install-deps googletest g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+	@scripts/test-windows build/windows -j $(JOBS)
 
 # The benchmarks against the least work the same bytes need, and start-up against a bare Qt window.
 bench: deps

@@ -22,8 +22,10 @@ endfunction()
 # Qt's offscreen platform so they need no display; QT gives them the main() that creates the
 # program's application object (bw_qt_test_main) instead of GoogleTest's.
 # XDG_CONFIG_HOME points into the build tree, so no test reads or writes the user's settings.
+# RESOURCE_LOCK names something outside the process that the program's tests change (the registry's
+# install key): ctest then runs no two tests holding the same lock at once.
 function(bw_add_gtest target)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_QT)
     set(main bw_qt_test_main)
@@ -32,8 +34,12 @@ function(bw_add_gtest target)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock ${main})
   bw_target_defaults(${target})
+  set(lock)
+  if(ARG_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300 ${lock}
     DISCOVERY_TIMEOUT 60)
 endfunction()

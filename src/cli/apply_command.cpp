@@ -2,14 +2,6 @@
 #include <memory>
 #include <string>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include "check/consistency_check.h"
 #include "cli/cli_load.h"
 #include "cli/cli_tables.h"
@@ -17,6 +9,7 @@
 #include "commands/open_tables.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
+#include "platform/console.h"
 #include "platform/file_io.h"
 
 namespace bw::cli {
@@ -65,7 +58,7 @@ int Apply(const ApplyOptions& options) {
         }
     }
     if (!options.yes) {
-        if (!isatty(fileno(stdin))) {
+        if (!StandardInputIsTerminal()) {
             std::cerr << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
             return kExitFindings;
         }

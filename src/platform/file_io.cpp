@@ -56,9 +56,23 @@ void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {
     if (g_faults) g_faults->Moved(op, path, bytes);
 }
 
+#ifdef _WIN32
+// Windows names files in UTF-16. A path that is not valid UTF-8 names no file: it becomes the empty
+// path, which every operation refuses with an error (std::filesystem would throw instead).
+fs::path FsPath(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (wide <= 0) return {};
+    std::wstring converted(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, converted.data(), wide);
+    return fs::path(std::move(converted));
+}
+#else
 fs::path FsPath(const std::string& utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
+#endif
 
 std::string Utf8Of(const fs::path& p) {
     const std::u8string s = p.u8string();

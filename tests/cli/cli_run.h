@@ -8,8 +8,9 @@ namespace bw::test {
 
 struct CliRun {
     int status = -1;
-    std::string out;
-    std::string err;
+    std::string out;     // stdout, lines ending in LF whatever the platform writes
+    std::string err;     // stderr, the same
+    std::string rawOut;  // stdout byte for byte (CR LF line ends on Windows)
 };
 
 // stdin is empty (not a terminal) unless input is given.

@@ -28,7 +28,7 @@ TEST(CliCheck, PrintsOneMessageALineAndExitsOne) {
     c.tables.Connections(1, 0) = kNoConnection;
     c.tables.StrArrow[80].Width = 0;
     const std::string folder = test::WriteCampaignFixture(c);
-    ASSERT_TRUE(RenameFile(JoinPath(folder, "CC4.EXE"), JoinPath(folder, "cc4.exe")).ok());
+    ASSERT_TRUE(test::RenameForTest(JoinPath(folder, "CC4.EXE"), JoinPath(folder, "cc4.exe")));
     const CliRun run = RunCli({"check", JoinPath(folder, "cc4.exe")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
@@ -109,8 +109,9 @@ TEST(CliDump, AnOddMapFolderIsListedAsTheScanSeesItWithWarningsOnStderr) {
     c.maps[1].records.Locations[0].TypeCode = 75;
     const std::string folder = test::WriteCampaignFixture(c);
     const std::string maps = JoinPath(folder, "MAPS");
-    ASSERT_TRUE(RenameFile(JoinPath(folder, "Maps"), maps).ok());
-    test::WriteBytes(JoinPath(maps, ".hidden.btd"), MapFileImage(c.maps[0]));
+    ASSERT_TRUE(test::RenameForTest(JoinPath(folder, "Maps"), maps));
+    test::WriteBytes(JoinPath(maps, "hidden.btd"), MapFileImage(c.maps[0]));
+    test::HideFile(JoinPath(maps, "hidden.btd"));
     test::WriteBytes(JoinPath(maps, "tiny.btd"), std::vector<std::uint8_t>(10, 0));
     const CliRun run = RunCli({"dump", JoinPath(folder, "CC4.EXE")});
     ASSERT_EQ(run.status, 0) << run.err;

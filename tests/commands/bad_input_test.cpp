@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"FoldersAndHiddenFilesNamedLikeMapFiles", nullptr,
                  [](const Folder& f) {
                      std::filesystem::create_directory(MapPath(f, "Dir.btd"));
-                     WriteBytes(MapPath(f, ".Hidden.btd"), MapFileImage(BuildDemoCampaign().maps[3]));
+                     WriteBytes(MapPath(f, "Hidden.btd"), MapFileImage(BuildDemoCampaign().maps[3]));
+                     HideFile(MapPath(f, "Hidden.btd"));
                  },
                  kExeName, true, "", 12, ""},
         BadInput{"EmptyAndShortMapFiles", nullptr,

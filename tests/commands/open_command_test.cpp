@@ -43,7 +43,7 @@ TEST_P(OpenKindTest, TheChosenNameDecidesTheKindAndTheStateReached) {
     const std::string state = c.state;
     const std::string path = JoinPath(folder_, c.title);
     if (state == "executable") {
-        ASSERT_TRUE(RenameFile(exe_, path).ok());
+        ASSERT_TRUE(RenameForTest(exe_, path));
     } else if (state == "patch file") {
         WritePatchBytes(path, PatchTables());
     }

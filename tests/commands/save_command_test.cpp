@@ -67,7 +67,7 @@ TEST_F(FileCommandsTest, SaveExeChangesWritesTheOpenedExecutableOnlyAfterAYes) {
 
 TEST_F(FileCommandsTest, SaveExeChangesWritesTheExecutableUnderTheNameItWasOpenedBy) {
     const std::string lower = JoinPath(folder_, "cc4.exe");
-    ASSERT_TRUE(RenameFile(exe_, lower).ok());
+    ASSERT_TRUE(RenameForTest(exe_, lower));
     ASSERT_TRUE(commands_.OpenChosen(ChosenFile{lower, "cc4.exe"}).has_value());
     data_.StrMap[1].Left += 3;
     data_.Dirty = true;
@@ -75,7 +75,9 @@ TEST_F(FileCommandsTest, SaveExeChangesWritesTheExecutableUnderTheNameItWasOpene
     commands_.SaveExeChanges();
     EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{SaveExeQuestion(lower)});
     EXPECT_EQ(TablesInExecutable(lower), TablesOf(data_));
-    EXPECT_FALSE(PathExists(exe_));
+    // The one executable is there under the name it was opened by (on a case-blind file system
+    // CC4.EXE names it too, so the name as listed is what tells).
+    EXPECT_EQ(FindNameIgnoringCase(folder_, "CC4.EXE"), "cc4.exe");
 }
 
 TEST_F(FileCommandsTest, SaveExeChangesIsNotAvailableAfterAPatchFileAndWritesNothing) {

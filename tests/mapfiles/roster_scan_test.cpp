@@ -84,7 +84,8 @@ TEST_F(ScanFixture, KeepsTheFirst43NamesInCaseBlindOrderAndReportsTheRest) {
 TEST_F(ScanFixture, ListsOnlyVisibleRegularFilesWithTheExtensionInAnyCase) {
     WriteMap("one.btd", 0);
     WriteMap("TWO.BTD", 1);
-    WriteMap(".hidden.btd", 2);
+    WriteMap("hidden.btd", 2);
+    test::HideFile(JoinPath(maps_, "hidden.btd"));
     WriteMap("notes.txt", 3);
     WriteMap("btd", 4);
     ASSERT_TRUE(CreateFolders(JoinPath(maps_, "folder.btd")).ok());
@@ -94,7 +95,7 @@ TEST_F(ScanFixture, ListsOnlyVisibleRegularFilesWithTheExtensionInAnyCase) {
 
 TEST_F(ScanFixture, FindsTheMapsFolderInAnyLetterCase) {
     WriteMap("one.btd", 0);
-    ASSERT_TRUE(RenameFile(maps_, JoinPath(game_, "MAPS")).ok());
+    ASSERT_TRUE(test::RenameForTest(maps_, JoinPath(game_, "MAPS")));
     RefreshMapList(data_);
     EXPECT_EQ(data_.Roster.Texts(), (std::vector<std::string>{"000 one.btd"}));
 }

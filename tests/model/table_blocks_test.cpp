@@ -81,11 +81,13 @@ TEST_F(ExecutableFixture, AnEditChangesOnlyItsFourBytes) {
 
 TEST_F(ExecutableFixture, AnExecutableOpenedInLowerCaseIsReadAndWrittenUnderThatName) {
     const std::string lower = JoinPath(folder_, "cc4.exe");
-    ASSERT_TRUE(RenameFile(exe_, lower).ok());
+    ASSERT_TRUE(test::RenameForTest(exe_, lower));
     data_.OpenedTitle = "cc4.exe";
     ASSERT_TRUE(ReadExeTables(data_).ok());
     ASSERT_TRUE(WriteExeTables(data_).ok());
-    EXPECT_FALSE(PathExists(exe_));
+    // The one executable is there under the name it was opened by (on a case-blind file system
+    // CC4.EXE names it too, so the name as listed is what tells).
+    EXPECT_EQ(FindNameIgnoringCase(folder_, "CC4.EXE"), "cc4.exe");
 }
 
 TEST_F(ExecutableFixture, AFailedReadLeavesTheModelAsItWas) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "fixtures.h"
 
 namespace bw {
@@ -10,7 +17,8 @@ namespace {
 TEST(FileLayer, ListsFilesAndFoldersTellingHiddenOnesApart) {
     const std::string folder = test::FreshFolder();
     test::WriteBytes(JoinPath(folder, "a.btd"), {1});
-    test::WriteBytes(JoinPath(folder, ".hidden.btd"), {1});
+    test::WriteBytes(JoinPath(folder, "hidden.btd"), {1});
+    const std::string hidden = BaseName(test::HideFile(JoinPath(folder, "hidden.btd")));
     ASSERT_TRUE(CreateFolders(JoinPath(folder, "dir.btd")).ok());
     Result<std::vector<FolderEntry>> listing = ListFolder(folder);
     ASSERT_TRUE(listing.ok());
@@ -18,22 +26,95 @@ TEST(FileLayer, ListsFilesAndFoldersTellingHiddenOnesApart) {
     for (const FolderEntry& e : *listing) {
         EXPECT_EQ(e.regularFile, e.name != "dir.btd") << e.name;
         EXPECT_EQ(e.folder, e.name == "dir.btd") << e.name;
-        EXPECT_EQ(e.hidden, e.name == ".hidden.btd") << e.name;
+        EXPECT_EQ(e.hidden, e.name == hidden) << e.name;
     }
     EXPECT_TRUE(RegularFileExists(JoinPath(folder, "a.btd")));
-    EXPECT_FALSE(RegularFileExists(JoinPath(folder, ".hidden.btd")));
+    EXPECT_FALSE(RegularFileExists(JoinPath(folder, hidden)));
+    EXPECT_TRUE(PathExists(JoinPath(folder, hidden)));
     EXPECT_FALSE(RegularFileExists(JoinPath(folder, "dir.btd")));
     EXPECT_FALSE(ListFolder(JoinPath(folder, "missing")).ok());
 }
 
-TEST(FileLayer, FindsANameWithoutRegardToCasePreferringTheExactOne) {
+#ifdef _WIN32
+// A dot file is an ordinary file on Windows; the attributes decide, the system attribute as well as
+// the hidden one.
+TEST(FileLayer, OnWindowsTheHiddenAndSystemAttributesHideAFile) {
+    const std::string folder = test::FreshFolder();
+    const struct {
+        const char* name;
+        DWORD attribute;
+        bool hidden;
+    } cases[] = {
+        {"plain.btd", 0, false},
+        {"hidden.btd", FILE_ATTRIBUTE_HIDDEN, true},
+        {"system.btd", FILE_ATTRIBUTE_SYSTEM, true},
+        {"archive.btd", FILE_ATTRIBUTE_ARCHIVE, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = JoinPath(folder, c.name);
+        test::WriteBytes(path, {1});
+        if (c.attribute != 0) {
+            const std::wstring wide = std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+            ASSERT_TRUE(SetFileAttributesW(wide.c_str(), c.attribute)) << c.name;
+        }
+    }
+    Result<std::vector<FolderEntry>> listing = ListFolder(folder);
+    ASSERT_TRUE(listing.ok());
+    ASSERT_EQ(listing->size(), std::size(cases));
+    for (const auto& c : cases) {
+        const auto entry = std::find_if(listing->begin(), listing->end(),
+                                        [&](const FolderEntry& e) { return e.name == c.name; });
+        ASSERT_NE(entry, listing->end()) << c.name;
+        EXPECT_EQ(entry->hidden, c.hidden) << c.name;
+        EXPECT_TRUE(entry->regularFile) << c.name;
+        EXPECT_EQ(RegularFileExists(JoinPath(folder, c.name)), !c.hidden) << c.name;
+    }
+}
+#endif
+
+#ifdef _WIN32
+// Windows names files in UTF-16, so a path that is not valid UTF-8 names no file: every operation
+// reports an error, none throws, and nothing is created under some other name.
+TEST(FileLayer, OnWindowsAPathThatIsNotUtf8NamesNoFile) {
+    const std::string folder = test::FreshFolder();
+    const std::string good = JoinPath(folder, "good.btd");
+    test::WriteBytes(good, {1, 2});
+    const std::string bad = JoinPath(folder, "bad\xFF\xFE.btd");
+    const std::vector<std::uint8_t> bytes{1};
+    EXPECT_FALSE(File::Open(bad, File::Mode::Create).ok());
+    EXPECT_FALSE(File::Open(bad, File::Mode::Read).ok());
+    EXPECT_FALSE(WriteFileReplacing(bad, bytes).ok());
+    EXPECT_FALSE(RenameFile(good, bad).ok());
+    EXPECT_FALSE(CreateFolders(JoinPath(bad, "sub")).ok());
+    EXPECT_FALSE(ListFolder(bad).ok());
+    EXPECT_FALSE(PathExists(bad));
+    EXPECT_FALSE(RegularFileExists(bad));
+    EXPECT_FALSE(IsFolder(bad));
+    EXPECT_EQ(test::SnapshotFolder(folder),
+              (std::map<std::string, std::vector<std::uint8_t>>{{"good.btd", {1, 2}}}));
+}
+#endif
+
+TEST(FileLayer, FindsANameWithoutRegardToCase) {
+    const std::string folder = test::FreshFolder();
+    test::WriteBytes(JoinPath(folder, "MAP01.BTD"), {1});
+    EXPECT_EQ(FindNameIgnoringCase(folder, "map01.btd"), "MAP01.BTD");
+    EXPECT_EQ(FindNameIgnoringCase(folder, "Map01.Btd"), "MAP01.BTD");
+    EXPECT_EQ(FindNameIgnoringCase(folder, "other.btd"), "");
+    EXPECT_EQ(FindNameIgnoringCase(folder, "MAP01.BTD.bak"), "");
+}
+
+#ifndef _WIN32
+// Only a case-sensitive file system holds names that differ in case alone.
+TEST(FileLayer, FindsTheExactNameFirstAmongNamesThatDifferInCase) {
     const std::string folder = test::FreshFolder();
     test::WriteBytes(JoinPath(folder, "MAP01.BTD"), {1});
     EXPECT_EQ(FindNameIgnoringCase(folder, "map01.btd"), "MAP01.BTD");
     test::WriteBytes(JoinPath(folder, "map01.btd"), {1});
     EXPECT_EQ(FindNameIgnoringCase(folder, "map01.btd"), "map01.btd");
-    EXPECT_EQ(FindNameIgnoringCase(folder, "other.btd"), "");
+    EXPECT_EQ(FindNameIgnoringCase(folder, "MAP01.BTD"), "MAP01.BTD");
 }
+#endif
 
 TEST(FileLayer, ReadingPastTheEndIsAnErrorButReadUpToGivesWhatThereIs) {
     const std::string folder = test::FreshFolder();

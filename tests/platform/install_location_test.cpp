@@ -21,6 +21,10 @@ TEST(StoredValue, TheTextEndsAtItsFirstNulAndTheDataMustFitTheBuffer) {
               std::nullopt);
 }
 
+// Where the lookup looks off Windows: the settings file of the XDG base directories and a Wine
+// prefix, Unix paths both. Windows reads the registry instead (registry_test.cpp).
+#ifndef _WIN32
+
 struct PlacesCase {
     const char* what;
     InstallLookupEnvironment environment;
@@ -104,6 +108,8 @@ TEST_F(OffWindowsLookupTest, NothingIsFoundWhereNothingIsStored) {
     places_.winePrefix = JoinPath(places_.winePrefix, "missing");
     EXPECT_EQ(InstalledToOffWindows(places_), std::nullopt);
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace bw

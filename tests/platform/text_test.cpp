@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace bw {
 namespace {
 
@@ -36,6 +40,32 @@ TEST(AnsiText, RefusesCharactersTheCharacterSetCannotHold) {
     EXPECT_NE(cjk.error().reason.find("U+5730"), std::string::npos);
     EXPECT_FALSE(Utf8ToAnsi("\x80 stray continuation byte").ok());
     EXPECT_FALSE(Utf8ToAnsi("\u0100").ok());  // just past Latin-1
+}
+#else
+// On Windows the game's texts are in the system's ANSI code page. In a code page of one byte a
+// character (1252 and every other Western one) each byte stands for a character of its own, so
+// texts read from a map file are written back unchanged.
+TEST(AnsiText, OnWindowsEveryByteOfASingleByteCodePageRoundTrips) {
+    CPINFO info{};
+    ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
+    if (info.MaxCharSize != 1) GTEST_SKIP() << "the ANSI code page " << GetACP() << " has multi-byte characters";
+    for (int b = 1; b <= 0xFF; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = AnsiToUtf8(byte);
+        EXPECT_FALSE(utf8.empty()) << b;
+        Result<std::string> back = Utf8ToAnsi(utf8);
+        ASSERT_TRUE(back.ok()) << b << ": " << back.error().reason;
+        EXPECT_EQ(*back, byte) << b;
+    }
+}
+
+TEST(AnsiText, OnWindowsRefusesWhatTheCodePageCannotHold) {
+    EXPECT_EQ(AnsiToUtf8("Ashford 12"), "Ashford 12");
+    EXPECT_EQ(Utf8ToAnsi("Ashford 12").value(), "Ashford 12");
+    Result<std::string> emoji = Utf8ToAnsi("Map \xF0\x9F\x98\x80");  // in no ANSI code page
+    ASSERT_FALSE(emoji.ok());
+    EXPECT_NE(emoji.error().reason.find("U+1F600"), std::string::npos) << emoji.error().reason;
+    EXPECT_FALSE(Utf8ToAnsi("\x80 stray continuation byte").ok());
 }
 #endif
 

@@ -47,6 +47,10 @@ constexpr const char* kWowKey =
     R"([Software\\Wow6432Node\\Strategic Simulations Inc.\\Close Combat\\4.00] 1700000000)";
 constexpr const char* kPlainKey = R"([Software\\Strategic Simulations Inc.\\Close Combat\\4.00] 1700000000)";
 
+// A Wine prefix is read off Windows only: its drives are symbolic links in the build machine's file
+// system, which a Windows program sees as Wine maps it, not as the links they are.
+#ifndef _WIN32
+
 // A Wine prefix with drive C: (a relative link, as Wine makes it) holding Games/Close Combat 4 and
 // Café, and drive D: whose link leads nowhere.
 class WinePrefixTest : public ::testing::Test {
@@ -151,6 +155,8 @@ TEST_F(WinePrefixTest, ADriveAtTheRootMapsWithoutADoubledSeparator) {
     EXPECT_EQ(MapWindowsPathIntoPrefix(prefix_, R"(Z:\tmp)"), "/tmp");
     EXPECT_EQ(MapWindowsPathIntoPrefix(prefix_, R"(z:\)"), "/");
 }
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace bw

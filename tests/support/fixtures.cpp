@@ -2,13 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace bw::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Paths are UTF-8 in the program and its tests; std::filesystem and the streams take them as such
+// only through u8string (a plain string means the ANSI code page on Windows).
+fs::path FsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8Of(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+}  // namespace
 
 std::string FreshFolder(const std::string& suffix) {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -16,20 +34,45 @@ std::string FreshFolder(const std::string& suffix) {
     for (char& c : name) {
         if (c == '/') c = '_';
     }
-    const fs::path folder = fs::path(BW_FIXTURE_ROOT) / (name + suffix);
+    name += suffix;
+    // Names of tests can differ in letter case alone (Names/cc4_exe, Names/CC4_EXE), which a
+    // case-blind file system would give one folder: the exact name's hash keeps them apart.
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "-%08x", static_cast<unsigned>(hash));
+    const fs::path folder = FsPath(BW_FIXTURE_ROOT) / FsPath(name + tag);
     fs::remove_all(folder);
     fs::create_directories(folder);
-    return folder.string();
+    return Utf8Of(folder);
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FsPath(path), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool RenameForTest(const std::string& from, const std::string& to) {
+    const std::string between = to + ".renaming";
+    return RenameFile(from, between).ok() && RenameFile(between, to).ok();
+}
+
+std::string HideFile(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(FsPath(path).c_str());
+    EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES) << path;
+    EXPECT_TRUE(SetFileAttributesW(FsPath(path).c_str(), attributes | FILE_ATTRIBUTE_HIDDEN)) << path;
+    return path;
+#else
+    const std::string hidden = JoinPath(ParentFolder(path), "." + BaseName(path));
+    EXPECT_TRUE(RenameFile(path, hidden).ok()) << path;
+    return hidden;
+#endif
 }
 
 std::string WriteCampaignFixture(const Campaign& campaign, const std::string& suffix) {
@@ -41,9 +84,9 @@ std::string WriteCampaignFixture(const Campaign& campaign, const std::string& su
 
 std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::string& folder) {
     std::map<std::string, std::vector<std::uint8_t>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(FsPath(folder))) {
         if (entry.is_regular_file()) {
-            files[fs::relative(entry.path(), folder).string()] = ReadBytes(entry.path().string());
+            files[Utf8Of(fs::relative(entry.path(), FsPath(folder)))] = ReadBytes(Utf8Of(entry.path()));
         }
     }
     return files;

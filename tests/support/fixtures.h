@@ -19,6 +19,14 @@ std::string FreshFolder(const std::string& suffix = "");
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// Renames a file or folder, also when only the letter case changes: that goes through a name in
+// between, because Wine keeps a name's old case when the new one differs from it in case alone.
+bool RenameForTest(const std::string& from, const std::string& to);
+
+// Makes the file at path one that the system counts as hidden, and gives its path then: on Unix it
+// is renamed to a dot file, on Windows it keeps its name and gets the hidden attribute.
+std::string HideFile(const std::string& path);
+
 // Writes the campaign into a fresh folder and gives the folder (with no trailing separator).
 std::string WriteCampaignFixture(const Campaign& campaign, const std::string& suffix = "");
 

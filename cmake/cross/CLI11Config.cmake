@@ -1,0 +1,3 @@
+# CLI11 for the cross build (see HostHeaders.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/HostHeaders.cmake)
+bw_host_header_library(CLI11::CLI11 CLI)

@@ -1,0 +1,40 @@
+# Cross build for 64-bit Windows with Debian's MinGW-w64 (the -posix thread model, which GoogleTest
+# needs), the test programs run under Wine. Used by the "windows" preset:
+#   cmake --preset windows && cmake --build --preset windows && scripts/test-windows build/windows
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+
+set(BW_MINGW_TRIPLET x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${BW_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${BW_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${BW_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${BW_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Release at -O2: at -O3, GCC 12 warns falsely (-Wrestrict) inside libstdc++'s string code, which
+# fails a build that treats warnings as errors.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of a Release build")
+
+# Self-contained programs: no libstdc++, libgcc or winpthread DLLs to find at run time, under Wine or
+# on a user's machine.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# The header-only libraries (nlohmann/json, CLI11) come from the build machine's own packages through
+# narrow include folders (see cmake/cross/), never through the whole of /usr/include; GoogleTest is
+# built from Debian's source package.
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "nlohmann/json for the cross build")
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/cross CACHE PATH "CLI11 for the cross build")
+set(BW_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
+
+# The tests run under Wine (scripts/wine-run), which shows the build machine's / as drive Z:.
+set(BW_TEST_HOST_DRIVE Z: CACHE STRING "Drive under which the test programs see the build machine's root")
+
+# Every test program (and GoogleTest's test discovery) runs through this. The Wine prefix is the
+# build's own, so a run touches no one's ~/.wine and starts from a known registry.
+set(BW_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "The Wine prefix the test programs run in")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ${BW_WINE_PREFIX}
+    CACHE STRING "Runs a program of the cross build")

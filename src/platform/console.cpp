@@ -1,0 +1,58 @@
+#include "platform/console.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/text.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace bw {
+
+#ifdef _WIN32
+
+namespace {
+
+std::string Utf8OfWide(const wchar_t* wide) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string out(static_cast<std::size_t>(size - 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    int count = 0;
+    if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        // The two parsers agree on every command line a shell or CreateProcess makes; should they
+        // ever count differently, the C runtime's split is kept.
+        if (count == argc) {
+            for (int i = 0; i < count; ++i) args.push_back(Utf8OfWide(wide[i]));
+        }
+        LocalFree(wide);
+    }
+    if (args.empty()) {
+        for (int i = 0; i < argc; ++i) args.push_back(AnsiToUtf8(argv[i]));
+    }
+    return args;
+}
+
+bool StandardInputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
+#else
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+#endif
+
+}  // namespace bw

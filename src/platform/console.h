@@ -1,0 +1,19 @@
+#pragma once
+// What a command-line program needs from the system: its arguments in the program's encoding, and
+// whether a person is at the other end of standard input.
+
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// The program's arguments as UTF-8, argv[0] first. On Windows the C runtime's argv is in the ANSI
+// code page, which loses every character outside it; the arguments are taken from the command line
+// as the system holds it (UTF-16) instead.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// Whether standard input is an interactive terminal. On Windows that is a console: the C runtime's
+// isatty also says yes for the NUL device and any other character device.
+bool StandardInputIsTerminal();
+
+}  // namespace bw
