@@ -11,6 +11,8 @@
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
 #include "ui/mapfile_editor/dlgEditBTD.h"
+#include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
 
 namespace bw {
@@ -24,6 +26,37 @@ QString Number(std::int32_t value) { return QString::number(value); }
 
 // A connection list item keeps its destination, the map list position it was copied from.
 constexpr int kDestinationRole = Qt::UserRole;
+
+// The ten numeric fields, and how the Edit menu names a commit of each.
+struct FieldBinding {
+    QLineEdit* Ui::Form1::*edit;
+    NumericField field;
+    const char* what;
+};
+constexpr FieldBinding kFieldBindings[] = {
+    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Edit Map Left"},
+    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Edit Map Top"},
+    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Edit Map Width"},
+    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Edit Map Height"},
+    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Edit Center X"},
+    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Edit Center Y"},
+    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Edit Arrow Left"},
+    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Edit Arrow Top"},
+    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Edit Arrow Width"},
+    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Edit Arrow Height"},
+};
+
+const char* EditName(NumericField field) {
+    for (const FieldBinding& binding : kFieldBindings) {
+        if (binding.field == field) return binding.what;
+    }
+    return "Edit";
+}
+
+// An Edit menu entry's text: its name and the step it would take back or make again.
+QString StepText(const char* name, const QString& step) {
+    return step.isEmpty() ? QString::fromLatin1(name) : QString::fromLatin1(name) + ' ' + step;
+}
 
 }  // namespace
 
@@ -64,6 +97,21 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);
     connect(ui->mnuHelpBasic, &QAction::triggered, this, &Form1::mnuHelpBasic_Click);
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
+    connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
+    connect(ui->mnuViewProblems, &QAction::triggered, this, &Form1::mnuViewProblems_Click);
+
+    ui->mnuEditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    ui->mnuEditUndo->setEnabled(false);
+    ui->mnuEditRedo->setEnabled(false);
+    connect(ui->mnuEditUndo, &QAction::triggered, &history_, &QUndoStack::undo);
+    connect(ui->mnuEditRedo, &QAction::triggered, &history_, &QUndoStack::redo);
+    connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
+    connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
+    connect(&history_, &QUndoStack::undoTextChanged, this,
+            [this](const QString& step) { ui->mnuEditUndo->setText(StepText("&Undo", step)); });
+    connect(&history_, &QUndoStack::redoTextChanged, this,
+            [this](const QString& step) { ui->mnuEditRedo->setText(StepText("&Redo", step)); });
 
     // Ctrl+S reaches its action without the menu opening, so the availability is also kept right
     // between openings of the menu.
@@ -71,7 +119,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     ui->lstMaps->setFocus();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The two windows ask this one for the model as long as they live.
+    delete mapWindow_;
+    delete problemsWindow_;
+}
 
 // ---- Selections
 
@@ -86,15 +138,25 @@ void Form1::SelectFromCode(Control* control, int position, void (Form1::*handler
     (this->*handler)();
 }
 
+// For the window's other file, form1_views.cpp.
+template void Form1::SelectFromCode(QListWidget*, int, void (Form1::*)());
+template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
+
 // ---- Opening and scanning
 
 void Form1::OpenFile(const ChosenFile& chosen) {
-    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowMapList(*report);
+    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
+        history_.clear();  // the tables were replaced: the steps no longer apply
+        ShowMapList(*report);
+    }
     mnuFile_Click();
 }
 
 void Form1::mnuFileOpen_Click() {
-    if (const std::optional<ScanReport> report = commands_.Open()) ShowMapList(*report);
+    if (const std::optional<ScanReport> report = commands_.Open()) {
+        history_.clear();
+        ShowMapList(*report);
+    }
     mnuFile_Click();
 }
 
@@ -133,6 +195,7 @@ void Form1::ShowMapList(const ScanReport& report) {
         for (const std::string& text : data_.Roster.Texts()) ui->lstMaps->addItem(ToQString(text));
     }
     ui->cmdEditBTD->setEnabled(true);
+    emit ModelChanged();
     if (data_.Roster.Count() > 0) SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
     commands_.ShowScanWarnings(report);
 }
@@ -146,27 +209,20 @@ int Form1::SelectedDestination() const {
     return item != nullptr ? item->data(kDestinationRole).toInt() : -1;
 }
 
+int Form1::ShownArrow() const { return ui->cboArrows->currentIndex(); }
+
+int Form1::ConnectionRow(int destination) const {
+    for (int row = 0; row < ui->lstConnections->count(); ++row) {
+        if (ui->lstConnections->item(row)->data(kDestinationRole).toInt() == destination) return row;
+    }
+    return -1;
+}
+
 void Form1::lstMaps_Click() {
     const int map = SelectedMap();
     if (map < 0) return;
-    const StrMapEntry& tile = data_.StrMap[static_cast<std::size_t>(map)];
-    const Hotspot& centre = data_.Hotspots[static_cast<std::size_t>(map)];
-    ui->txtMapLeft->setText(Number(tile.Left));
-    ui->txtMapTop->setText(Number(tile.Top));
-    ui->txtMapWidth->setText(Number(tile.Width));
-    ui->txtMapHeight->setText(Number(tile.Height));
-    ui->txtMapCenterX->setText(Number(centre.X));
-    ui->txtMapCenterY->setText(Number(centre.Y));
-
-    {
-        const QSignalBlocker blocker(ui->lstConnections);
-        ui->lstConnections->clear();
-        for (const int destination : ConnectionDestinations(data_.Connections, map)) {
-            auto* item = new QListWidgetItem(ToQString(ConnectionItemText(data_.Roster, destination)));
-            item->setData(kDestinationRole, destination);
-            ui->lstConnections->addItem(item);
-        }
-    }
+    ShowMapFields(map);
+    FillConnectionList(map);
     if (ui->lstConnections->count() > 0) {
         SelectFromCode(ui->lstConnections, 0, &Form1::lstConnections_Click);
         ui->cmdDeleteConnection->setEnabled(true);
@@ -175,6 +231,28 @@ void Form1::lstMaps_Click() {
         ui->cmdDeleteConnection->setEnabled(false);
     }
     ui->cmdAddConnection->setEnabled(true);
+    emit SelectionChanged();
+}
+
+void Form1::ShowMapFields(int map) {
+    const StrMapEntry& tile = data_.StrMap[static_cast<std::size_t>(map)];
+    const Hotspot& centre = data_.Hotspots[static_cast<std::size_t>(map)];
+    ui->txtMapLeft->setText(Number(tile.Left));
+    ui->txtMapTop->setText(Number(tile.Top));
+    ui->txtMapWidth->setText(Number(tile.Width));
+    ui->txtMapHeight->setText(Number(tile.Height));
+    ui->txtMapCenterX->setText(Number(centre.X));
+    ui->txtMapCenterY->setText(Number(centre.Y));
+}
+
+void Form1::FillConnectionList(int map) {
+    const QSignalBlocker blocker(ui->lstConnections);
+    ui->lstConnections->clear();
+    for (const int destination : ConnectionDestinations(data_.Connections, map)) {
+        auto* item = new QListWidgetItem(ToQString(ConnectionItemText(data_.Roster, destination)));
+        item->setData(kDestinationRole, destination);
+        ui->lstConnections->addItem(item);
+    }
 }
 
 void Form1::lstConnections_Click() {
@@ -186,17 +264,23 @@ void Form1::lstConnections_Click() {
     // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
     SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
     ShowingConnection = false;
+    emit SelectionChanged();
 }
 
 void Form1::cboArrows_Click() {
     const int arrow = ui->cboArrows->currentIndex();
     ShowArrow(arrow);
-    if (ShowingConnection || arrow < 0) return;
-    const int from = SelectedMap();
-    const int to = SelectedDestination();
-    if (from < 0 || to < 0) return;  // the map has no connection to give the arrow to
-    data_.Dirty = true;
-    data_.Connections(from, to) = arrow;
+    if (!ShowingConnection && arrow >= 0) {
+        const int from = SelectedMap();
+        const int to = SelectedDestination();
+        if (from >= 0 && to >= 0) {  // else the map has no connection to give the arrow to
+            RecordEdit(QStringLiteral("Pick Arrow"), [&] {
+                data_.Dirty = true;
+                data_.Connections(from, to) = arrow;
+            });
+        }
+    }
+    emit SelectionChanged();
 }
 
 void Form1::ShowArrow(int arrow) {
@@ -223,10 +307,10 @@ void Form1::cmdAddConnection_Click() {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;
     }
-    {
+    RecordEdit(QStringLiteral("Add Connection"), [&] {
         dlgAddConnection dialog(data_, dialogs_, map, this);
         dialog.exec();
-    }
+    });
     lstMaps_Click();
 }
 
@@ -237,7 +321,8 @@ void Form1::cmdDeleteConnection_Click() {
     const std::string question =
         DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
     if (dialogs_.AskYesNo(question) != Answer::Yes) return;
-    DeleteConnection(data_, map, SelectedDestination());
+    const int destination = SelectedDestination();
+    RecordEdit(QStringLiteral("Delete Connection"), [&] { DeleteConnection(data_, map, destination); });
     lstMaps_Click();
 }
 
@@ -246,9 +331,19 @@ void Form1::cmdDeleteConnection_Click() {
 bool Form1::Validate(QLineEdit* edit, NumericField field) {
     const int selected = IsArrowField(field) ? ui->cboArrows->currentIndex() : SelectedMap();
     const std::optional<int> entry = selected >= 0 ? std::optional<int>(selected) : std::nullopt;
-    if (CommitNumericField(data_, dialogs_, field, entry, ToUtf8(edit->text()))) return true;
+    bool accepted = false;
+    RecordEdit(QString::fromLatin1(EditName(field)),
+               [&] { accepted = CommitNumericField(data_, dialogs_, field, entry, ToUtf8(edit->text())); });
+    if (accepted) return true;
     edit->selectAll();
     return false;
+}
+
+QLineEdit* Form1::FieldFor(NumericField field) const {
+    for (const FieldBinding& binding : kFieldBindings) {
+        if (binding.field == field) return (*ui).*binding.edit;
+    }
+    return nullptr;  // not reached: every field is bound
 }
 
 bool Form1::txtMapLeft_Validate() { return Validate(ui->txtMapLeft, NumericField::MapLeft); }

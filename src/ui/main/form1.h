@@ -1,11 +1,18 @@
 #pragma once
 // The main window: the map list, the selected map's tile and hotspot, its connections and the arrow
-// of the selected connection, and the File and Help menus. The window wires its controls to the
-// model; the rules live in field_commit.h, connections.h and the File commands.
+// of the selected connection, and the File, Edit, View and Help menus. The window wires its controls
+// to the model; the rules live in field_commit.h, connections.h and the File commands.
+//
+// Every edit of the four tables goes through RecordEdit, which keeps it on the Edit menu's history.
+// The Strategic Map and Problems windows (View menu) select and edit only through this window, their
+// CampaignHost, so that their clicks and drags run this window's own handlers and field commits.
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QUndoStack>
 
 #include "commands/file_commands.h"
 #include "mapfiles/roster_scan.h"
@@ -13,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/install_location.h"
 #include "ui/main/field_commit.h"
+#include "ui/strategic_map/campaign_host.h"
 
 class QLineEdit;
 
@@ -22,7 +30,10 @@ class Form1;
 
 namespace bw {
 
-class Form1 : public QMainWindow {
+class ProblemsWindow;
+class StrategicMapWindow;
+
+class Form1 : public QMainWindow, private CampaignHost {
     Q_OBJECT
 
   public:
@@ -40,6 +51,12 @@ class Form1 : public QMainWindow {
     // Scans the map files again and refills the lists, selecting the first map.
     void RefreshMapList();
 
+  signals:
+    // The model changed: a table edit, an undo or redo, an Open or a scan of the map files.
+    void ModelChanged();
+    // The selected map, connection or shown arrow changed.
+    void SelectionChanged();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -52,6 +69,12 @@ class Form1 : public QMainWindow {
     // handler once, at once, also when the position does not change.
     template <typename Control>
     void SelectFromCode(Control* control, int position, void (Form1::*handler)());
+
+    // Map selection, in its two parts that an undo or redo also shows: the map's six numbers, and its
+    // connection list (filled, nothing selected).
+    void ShowMapFields(int map);
+    void FillConnectionList(int map);
+    int ConnectionRow(int destination) const;  // -1 when the list does not hold it
 
     void lstMaps_Click();
     void lstMaps_DblClick();
@@ -73,6 +96,25 @@ class Form1 : public QMainWindow {
     bool txtArrowWidth_Validate();
     bool txtArrowHeight_Validate();
     bool Validate(QLineEdit* edit, NumericField field);
+    QLineEdit* FieldFor(NumericField field) const;
+
+    // Runs an edit of the tables and keeps what it changed as one step of the history (nothing when
+    // it changed no cell). Edits run inside another's record belong to that one's step.
+    void RecordEdit(const QString& what, const std::function<void()>& edit);
+    // After an undo or redo: the selected map, its connections and the shown arrow as they are now;
+    // the map list selection stays, and the selected connection too while it exists.
+    void ShowAfterStep();
+    // Commits the numeric field that has the focus in this window, as a click on another control of
+    // the window would; false when it refuses its text (the focus then stays in it).
+    bool CommitFocusedField();
+
+    // CampaignHost, for the Strategic Map and Problems windows.
+    const StrategicData& Data() const override { return data_; }
+    int SelectedMap() const override;  // -1 when none
+    int SelectedDestination() const override;
+    int ShownArrow() const override;
+    bool Pick(const MapPick& pick) override;
+    void CommitMove(const Move& move) override;
 
     void mnuFile_Click();  // the File menu is about to open: which saves are available
     void mnuFileOpen_Click();
@@ -80,10 +122,12 @@ class Form1 : public QMainWindow {
     void mnuFileSave_Click();
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
+    void mnuViewStrategicMap_Click();
+    void mnuViewProblems_Click();
+    // The Edit and View entries work from the two windows too.
+    void ShareMenuShortcuts(QWidget* window);
 
     void ShowArrow(int arrow);  // -1: no arrow, empty fields
-    int SelectedMap() const;    // -1 when none
-    int SelectedDestination() const;
 
     std::unique_ptr<Ui::Form1> ui;
     StrategicData& data_;
@@ -92,6 +136,11 @@ class Form1 : public QMainWindow {
     // True only while a connection's arrow is put into the arrow selector, so that the arrow's
     // selection handler knows the choice came from the program.
     bool ShowingConnection = false;
+
+    QUndoStack history_;
+    bool recording_ = false;  // inside RecordEdit
+    QPointer<StrategicMapWindow> mapWindow_;
+    QPointer<ProblemsWindow> problemsWindow_;
 };
 
 }  // namespace bw

@@ -143,7 +143,7 @@ TEST_F(MainWindowLayout, TheFocusMovesInTheOrderOfTheTabIndices) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "lstMaps");
 }
 
-TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndCtrlS) {
+TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndShortcuts) {
     struct Entry {
         const char* name;
         const char* text;
@@ -160,13 +160,17 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndCtrlS) {
           {"mnuFileSavePatch", "&Save Patch File...", "Ctrl+S"},
           {"mnuFileSave", "Save EXE &Changes", ""},
           {"mnuFileExit", "E&xit", ""}}},
+        {"mnuEdit", "&Edit", {{"mnuEditUndo", "&Undo", "Ctrl+Z"}, {"mnuEditRedo", "&Redo", "Ctrl+Y"}}},
+        {"mnuView",
+         "&View",
+         {{"mnuViewStrategicMap", "&Strategic Map", "Ctrl+M"}, {"mnuViewProblems", "&Problems", "Ctrl+P"}}},
         {"mnuHelp",
          "&Help",
          {{"mnuHelpBasic", "&Basic Instructions...", ""}, {"mnuHelpAbout", "&About...", ""}}},
     };
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
-    for (int m = 0; m < 2; ++m) {
+    ASSERT_EQ(bar.size(), 4);
+    for (int m = 0; m < 4; ++m) {
         const auto& expected = menus[m];
         QMenu* menu = bar[m]->menu();
         ASSERT_NE(menu, nullptr);
@@ -181,6 +185,8 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndCtrlS) {
             EXPECT_EQ(action->shortcut().toString().toStdString(), expected.entries[i].shortcut);
         }
     }
+    EXPECT_EQ(window_->findChild<QAction*>("mnuEditRedo")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
 }
 
 TEST_F(MainWindowLayout, TheAddConnectionDialogHasItsLayoutTextsAndTabOrderWithTheFocusOnOK) {

@@ -1,0 +1,145 @@
+// The main window's edit history and what it does for the Strategic Map and Problems windows: the
+// selections and moves they ask for, and the View menu that opens them.
+
+#include <QScopedValueRollback>
+
+#include "ui/main/form1.h"
+#include "ui/main/table_undo.h"
+#include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
+#include "ui_Form1.h"
+
+namespace bw {
+
+namespace {
+
+const char* MoveName(MoveKind kind) {
+    switch (kind) {
+        case MoveKind::Tile:
+            return "Move Tile";
+        case MoveKind::Hotspot:
+            return "Move Hotspot";
+        case MoveKind::Arrow:
+            break;
+    }
+    return "Move Arrow";
+}
+
+}  // namespace
+
+// ---- History
+
+void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
+    if (recording_) {
+        edit();
+        return;
+    }
+    const ExeTables before = TablesOf(data_);
+    {
+        const QScopedValueRollback recording(recording_, true);
+        edit();
+    }
+    TablesChange change = ChangedCells(before, TablesOf(data_));
+    if (change.empty()) return;
+    history_.push(new TableEditCommand(what, data_, std::move(change), [this] { ShowAfterStep(); }));
+    emit ModelChanged();
+}
+
+void Form1::ShowAfterStep() {
+    const int map = SelectedMap();
+    if (map >= 0) {
+        const int destination = SelectedDestination();
+        ShowMapFields(map);
+        FillConnectionList(map);
+        if (ui->lstConnections->count() > 0) {
+            const int row = ConnectionRow(destination);
+            SelectFromCode(ui->lstConnections, row >= 0 ? row : 0, &Form1::lstConnections_Click);
+        }
+        ui->cmdDeleteConnection->setEnabled(ui->lstConnections->count() > 0);
+    }
+    // Without a connection the arrow fields keep the arrow they show, with its numbers as they are now.
+    if (ui->lstConnections->count() == 0) ShowArrow(ui->cboArrows->currentIndex());
+    emit ModelChanged();
+    emit SelectionChanged();
+}
+
+// ---- The Strategic Map and Problems windows
+
+bool Form1::CommitFocusedField() {
+    const QWidget* focused = focusWidget();
+    for (int f = 0; f <= static_cast<int>(NumericField::ArrowHeight); ++f) {
+        const auto field = static_cast<NumericField>(f);
+        if (QLineEdit* edit = FieldFor(field); edit == focused) return Validate(edit, field);
+    }
+    return true;
+}
+
+bool Form1::Pick(const MapPick& pick) {
+    if (pick.Empty()) return false;
+    if (!CommitFocusedField()) return false;
+    int map = pick.map;
+    int destination = pick.destination;
+    if (pick.arrow >= 0) {
+        const std::optional<std::pair<int, int>> connection =
+            ConnectionShowingArrow(data_, SelectedMap(), pick.arrow);
+        map = connection ? connection->first : -1;
+        destination = connection ? connection->second : -1;
+    }
+    // As a click on the list does: the selection handler runs when the selection changes.
+    if (map >= 0 && map < ui->lstMaps->count()) ui->lstMaps->setCurrentRow(map);
+    if (destination >= 0 && map == SelectedMap()) {
+        if (const int row = ConnectionRow(destination); row >= 0) ui->lstConnections->setCurrentRow(row);
+    }
+    if (pick.arrow >= 0 && pick.arrow < kArrowCount && ShownArrow() != pick.arrow) {
+        // No connection of a listed map uses the arrow: it is shown, as a connection shows its arrow,
+        // and given to no connection.
+        ShowingConnection = true;
+        SelectFromCode(ui->cboArrows, pick.arrow, &Form1::cboArrows_Click);
+        ShowingConnection = false;
+    }
+    return true;
+}
+
+void Form1::CommitMove(const Move& move) {
+    const bool owned =
+        move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
+    if (!owned) return;  // the fields show another map or arrow
+    const auto [fieldX, fieldY] = FieldsOf(move.kind);
+    QLineEdit* editX = FieldFor(fieldX);
+    QLineEdit* editY = FieldFor(fieldY);
+    RecordEdit(QString::fromLatin1(MoveName(move.kind)), [&] {
+        editX->setText(QString::number(move.x));
+        editY->setText(QString::number(move.y));
+        Validate(editX, fieldX);
+        Validate(editY, fieldY);
+    });
+}
+
+void Form1::ShareMenuShortcuts(QWidget* window) {
+    window->addActions({ui->mnuEditUndo, ui->mnuEditRedo, ui->mnuViewStrategicMap, ui->mnuViewProblems});
+}
+
+void Form1::mnuViewStrategicMap_Click() {
+    if (mapWindow_ == nullptr) {
+        mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), this);
+        ShareMenuShortcuts(mapWindow_);
+        connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);
+        connect(this, &Form1::SelectionChanged, mapWindow_, &StrategicMapWindow::Sync);
+    }
+    mapWindow_->show();
+    mapWindow_->raise();
+    mapWindow_->activateWindow();
+}
+
+void Form1::mnuViewProblems_Click() {
+    if (problemsWindow_ == nullptr) {
+        problemsWindow_ = new ProblemsWindow(static_cast<CampaignHost&>(*this), this);
+        ShareMenuShortcuts(problemsWindow_);
+        connect(this, &Form1::ModelChanged, problemsWindow_, &ProblemsWindow::Sync);
+    }
+    problemsWindow_->show();
+    problemsWindow_->raise();
+    problemsWindow_->activateWindow();
+}
+
+}  // namespace bw

@@ -1,0 +1,32 @@
+#pragma once
+// What the strategic map and problems windows ask of the main window: they read the model and the
+// selection through it, and every selection and edit they make goes through it, so that it runs the
+// main window's own handlers and commits.
+
+#include "model/strategic_data.h"
+#include "ui/strategic_map/map_moves.h"
+#include "ui/strategic_map/map_pick.h"
+
+namespace bw {
+
+class CampaignHost {
+  public:
+    virtual ~CampaignHost() = default;
+
+    virtual const StrategicData& Data() const = 0;
+    virtual int SelectedMap() const = 0;          // a map list position, -1 for none
+    virtual int SelectedDestination() const = 0;  // the selected connection's map, -1 for none
+    virtual int ShownArrow() const = 0;           // the arrow the arrow fields show, -1 for none
+
+    // Selects what the pick names as the user would by clicking in the main window: the map in the
+    // map list, then its connection, or for an arrow a connection that uses it. The numeric field
+    // that has the focus there is committed first, as such a click commits it; when it refuses its
+    // text, nothing is selected and false is given.
+    virtual bool Pick(const MapPick& pick) = 0;
+
+    // Stores a moved shape as typing its two numbers into the main window's fields and leaving them
+    // would; the map must be the selected one, the arrow the shown one.
+    virtual void CommitMove(const Move& move) = 0;
+};
+
+}  // namespace bw

@@ -1,0 +1,196 @@
+#include "ui/strategic_map/map_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace bw {
+
+namespace {
+
+constexpr double kMinScale = 0.2;
+constexpr double kMaxScale = 12.0;
+constexpr int kHitRadius = 3;  // pixels around the pointer that still hit a thin line or a tiny arrow
+
+MapPick PickOf(const MapItemRef& ref) {
+    switch (ref.kind) {
+        case MapItemKind::Arrow:
+            return MapPick{-1, -1, ref.index};
+        case MapItemKind::Link:
+            return MapPick{ref.index, ref.connected ? ref.to : -1, -1};
+        case MapItemKind::Tile:
+        case MapItemKind::Hotspot:
+        case MapItemKind::Stub:
+            break;
+    }
+    return MapPick{ref.index, -1, -1};
+}
+
+std::optional<MoveKind> MoveKindOf(MapItemKind kind) {
+    switch (kind) {
+        case MapItemKind::Tile:
+            return MoveKind::Tile;
+        case MapItemKind::Hotspot:
+            return MoveKind::Hotspot;
+        case MapItemKind::Arrow:
+            return MoveKind::Arrow;
+        case MapItemKind::Link:
+        case MapItemKind::Stub:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MapView::MapView(CampaignHost& host, QWidget* parent)
+    : QGraphicsView(parent), host_(host), scene_(new MapScene(this)) {
+    setScene(scene_);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    setBackgroundBrush(QColor(0x8A, 0x8F, 0x94));
+    setDragMode(QGraphicsView::ScrollHandDrag);
+    setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    Sync();
+}
+
+void MapView::Sync() {
+    drag_.reset();
+    Draw(host_.Data());
+}
+
+void MapView::Draw(const StrategicData& model) {
+    const MapHighlight highlight{host_.SelectedMap(), host_.SelectedDestination(), host_.ShownArrow()};
+    scene_->Show(BuildStrategicScene(model), model, highlight);
+}
+
+void MapView::CancelDrag() {
+    if (!drag_) return;
+    drag_.reset();
+    Draw(host_.Data());
+}
+
+void MapView::FitToWindow() {
+    fitted_ = true;
+    fitInView(scene_->sceneRect(), Qt::KeepAspectRatio);
+}
+
+void MapView::ZoomBy(double factor) {
+    const double now = transform().m11();
+    const double next = std::clamp(now * factor, kMinScale, kMaxScale);
+    if (next == now) return;
+    fitted_ = false;
+    scale(next / now, next / now);
+}
+
+std::optional<MapItemRef> MapView::RefAt(QPoint viewportPos) const {
+    const QRect around(viewportPos - QPoint(kHitRadius, kHitRadius),
+                       QSize(2 * kHitRadius + 1, 2 * kHitRadius + 1));
+    // Items come topmost first; a hit on the item itself beats one that only passes near.
+    for (QGraphicsItem* item : items(viewportPos)) {
+        if (auto ref = MapScene::RefOf(item)) return ref;
+    }
+    for (QGraphicsItem* item : items(around)) {
+        if (auto ref = MapScene::RefOf(item)) return ref;
+    }
+    return std::nullopt;
+}
+
+void MapView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    CancelDrag();
+    const QPoint at = event->position().toPoint();
+    const std::optional<MapItemRef> ref = RefAt(at);
+    if (!ref) {  // the background: pan
+        QGraphicsView::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!host_.Pick(PickOf(*ref))) return;  // a field of the main window refused its text
+    const std::optional<MoveKind> kind = MoveKindOf(ref->kind);
+    if (!kind) return;
+    // The pick makes the shape's map the selected one, or its arrow the shown one; only then do the
+    // fields that take the move belong to it.
+    const bool owned =
+        *kind == MoveKind::Arrow ? host_.ShownArrow() == ref->index : host_.SelectedMap() == ref->index;
+    if (!owned) return;
+    drag_ = Drag{*kind, ref->index, at, mapToScene(at), false, PositionOf(host_.Data(), *kind, ref->index)};
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    if (!drag_) {
+        QGraphicsView::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton)) {  // the release went elsewhere, to a message box say
+        CancelDrag();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (!drag_->started && (at - drag_->pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    drag_->started = true;
+    const QPointF delta = mapToScene(at) - drag_->start;
+    const Move move =
+        Dragged(host_.Data(), drag_->kind, drag_->index, static_cast<int>(std::lround(delta.x())),
+                static_cast<int>(std::lround(delta.y())));
+    if (move == drag_->move) return;
+    drag_->move = move;
+    StrategicData preview = host_.Data();
+    Preview(preview, move);
+    Draw(preview);
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!drag_ || event->button() != Qt::LeftButton) {
+        QGraphicsView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    const Drag drag = *drag_;
+    drag_.reset();
+    if (drag.started && drag.move != PositionOf(host_.Data(), drag.kind, drag.index)) {
+        host_.CommitMove(drag.move);  // the main window tells every view of the change
+    } else {
+        Draw(host_.Data());
+    }
+}
+
+void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double-click is a press like any other here; the view's default would hand it to the items.
+    mousePressEvent(event);
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y();
+    if (steps == 0) {
+        QGraphicsView::wheelEvent(event);
+        return;
+    }
+    ZoomBy(std::pow(1.0015, steps));
+    event->accept();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && drag_) {
+        CancelDrag();
+        event->accept();
+        return;
+    }
+    QGraphicsView::keyPressEvent(event);
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    if (fitted_) FitToWindow();
+}
+
+}  // namespace bw

@@ -1,0 +1,61 @@
+#pragma once
+// The view of the strategic map: zoom with the wheel or to fit the window, and the mouse. A click
+// selects what it hits through the main window; dragging a tile, hotspot or arrow rectangle shows it
+// moving and, on release, commits the new place through the main window. Dragging the background
+// pans the view.
+
+#include <optional>
+
+#include <QGraphicsView>
+
+#include "ui/strategic_map/campaign_host.h"
+#include "ui/strategic_map/map_scene.h"
+
+namespace bw {
+
+class MapView : public QGraphicsView {
+    Q_OBJECT
+
+  public:
+    explicit MapView(CampaignHost& host, QWidget* parent = nullptr);
+
+    // Draws the model and the selection again. A drag in progress ends without a commit, since what
+    // it started from may have changed.
+    void Sync();
+
+    void FitToWindow();  // the whole screen in view; the view then stays fitted when resized
+    void ZoomBy(double factor);
+    bool Fitted() const { return fitted_; }
+
+    MapScene* Scene() const { return scene_; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    struct Drag {
+        MoveKind kind;
+        int index;
+        QPoint pressedAt;      // in the viewport
+        QPointF start;         // in the scene
+        bool started = false;  // moved past the drag distance
+        Move move;             // where the shape is shown
+    };
+
+    void Draw(const StrategicData& model);
+    std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
+    void CancelDrag();
+
+    CampaignHost& host_;
+    MapScene* scene_;
+    std::optional<Drag> drag_;
+    bool fitted_ = true;
+};
+
+}  // namespace bw

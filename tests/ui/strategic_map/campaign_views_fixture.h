@@ -1,0 +1,51 @@
+#pragma once
+// The main window with its Strategic Map and Problems windows on the offscreen platform, and the
+// user's means of driving them: the View menu, clicks and drags on the map, double-clicks on a problem.
+
+#include <QGraphicsItem>
+#include <QListWidget>
+
+#include "../main/main_window_fixture.h"
+#include "ui/strategic_map/map_scene.h"
+#include "ui/strategic_map/map_view.h"
+#include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
+
+namespace bw::test {
+
+class CampaignViewsTest : public MainWindowTest {
+  protected:
+    // View > Strategic Map: the window, shown, at zoom 1 so that a pixel of the view is a pixel of
+    // the strategic screen. The main window is made active again, as after the user's next click.
+    StrategicMapWindow* OpenMapWindow();
+    // View > Problems, the same way.
+    ProblemsWindow* OpenProblemsWindow();
+
+    MapView* View() const;
+    MapScene* Scene() const { return View()->Scene(); }
+
+    // The drawn item that stands for it (the rectangle of a tile or an arrow, not its label).
+    QGraphicsItem* ItemOf(MapItemKind kind, int index, int to = -1) const;
+    // How many different shapes of a kind the scene holds (a shape's label and mark count with it).
+    int CountOf(MapItemKind kind) const;
+    // A point of the item that no other shape covers, in scene coordinates: the middle of a tile's
+    // or arrow's free left edge area, the centre of a cross, the middle of a line.
+    QPointF GrabPoint(MapItemKind kind, int index, int to = -1) const;
+
+    // A click, or a press, moves in steps and a release, as the window system delivers them, at
+    // scene points.
+    void ClickOnMap(QPointF at);
+    void DragOnMap(QPointF from, QPointF to);
+
+    // Double-clicks the problem in that row.
+    void DoubleClickProblem(int row);
+    std::vector<std::string> Problems() const;
+
+    StrategicMapWindow* mapWindow_ = nullptr;
+    ProblemsWindow* problemsWindow_ = nullptr;
+
+  private:
+    QPoint InWindow(QPointF scenePoint) const;
+};
+
+}  // namespace bw::test

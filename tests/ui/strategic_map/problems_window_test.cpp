@@ -1,0 +1,115 @@
+// The Problems window with the main window: the check's findings kept up to date, and a double-click
+// that takes the user to what a finding names.
+
+#include <QAction>
+#include <QTest>
+
+#include "campaign_views_fixture.h"
+#include "check/consistency_check.h"
+#include "model/table_blocks.h"
+#include "ui/strategic_map/problems.h"
+
+namespace bw::test {
+namespace {
+
+using ProblemsList = CampaignViewsTest;
+
+TEST_F(ProblemsList, ListsTheChecksFindingsEachWithAnErrorIconAndTheirCountInTheTitle) {
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    EXPECT_EQ(problemsWindow_->windowTitle(), "Problems") << "nothing opened, nothing to check";
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_EQ(problemsWindow_->parentWidget(), window_.get());
+
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.StrMap[4].Width = 0;
+    campaign.tables.StrArrow[60].Top = 700;
+    OpenCampaign(campaign);
+    EXPECT_EQ(Problems(),
+              (std::vector<std::string>{"Invalid size for STRMAP 4", "Invalid coordinates for STRARROW 60"}));
+    EXPECT_EQ(Problems(), ProblemMessages(data_));
+    EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (2)");
+    for (int row = 0; row < 2; ++row)
+        EXPECT_FALSE(problemsWindow_->List()->item(row)->icon().isNull()) << row;
+
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (0)");
+}
+
+// The road the user takes on the demo campaign: a link back deleted shows up as a problem, a
+// double-click on it selects the map and the link, and Undo takes the deletion back.
+TEST_F(ProblemsList, ADeletedLinkBackAppearsLeadsToItsMapAndGoesAgainOnUndo) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    ASSERT_TRUE(Problems().empty());
+
+    ClickListRow(List("lstMaps"), 5);
+    ASSERT_EQ(Texts(List("lstConnections"))[1], "004 Elderby.btd");
+    ClickListRow(List("lstConnections"), 1);
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    ASSERT_EQ(data_.Connections(5, 4), kNoConnection);
+    EXPECT_EQ(Problems(),
+              (std::vector<std::string>{
+                  "No reciprocating STRARROW defined for link from 4 to map 5",
+                  "No STRARROW defined for BTD link from 005 Fenwick.btd to map 004 Elderby.btd via VL1"}));
+    EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (2)");
+
+    ClickListRow(List("lstMaps"), 0);
+    DoubleClickProblem(0);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 4);
+    EXPECT_EQ(List("lstConnections")->currentItem()->text(), "005 Fenwick.btd");
+    EXPECT_EQ(Arrows()->currentIndex(), campaign.tables.Connections(4, 5));
+    DoubleClickProblem(1);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 5);
+
+    Reactivate();
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_EQ(List("lstMaps")->currentRow(), 5);
+    EXPECT_EQ(Texts(List("lstConnections")).size(), 4u) << "the connection is listed again";
+}
+
+TEST_F(ProblemsList, ADoubleClickOnAnArrowsProblemShowsThatArrowAndAssignsItToNothing) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.StrArrow[60] = StrArrowEntry{0, 0, 0, 5, 6, 0, 8};  // used by no connection
+    campaign.tables.StrArrow[8].Left = 801;                             // used by the demo's 3 -> 2
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    ASSERT_EQ(Problems(), (std::vector<std::string>{"Invalid coordinates for STRARROW 8",
+                                                    "Invalid size for STRARROW 60"}));
+
+    DoubleClickProblem(0);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3);
+    EXPECT_EQ(List("lstConnections")->currentItem()->text(), "002 Carrow.btd");
+    EXPECT_EQ(Field("txtArrowLeft")->text(), "801");
+
+    DoubleClickProblem(1);
+    EXPECT_EQ(Arrows()->currentIndex(), 60);
+    EXPECT_EQ(Field("txtArrowLeft")->text(), "5");
+    EXPECT_EQ(Field("txtArrowWidth")->text(), "0");
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3) << "no connection uses it: the map stays";
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(data_.Dirty);
+}
+
+TEST_F(ProblemsList, FollowsEveryChangeAndSavingStillRunsTheCheck) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    TypeInto(Field("txtMapHeight"), "0");
+    PressTab(Field("txtMapHeight"));
+    EXPECT_EQ(Problems(), (std::vector<std::string>{"Invalid size for STRMAP 0"}));
+
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+    EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{"Error: \r\nInvalid size for STRMAP 0"}));
+
+    TypeInto(Field("txtMapHeight"), "9");
+    PressTab(Field("txtMapHeight"));
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (0)");
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,299 @@
+// The Strategic Map window with the main window: opening it, what it draws, following the model,
+// selecting by a click and moving shapes by dragging, and the screenshot for the README.
+
+#include <QAction>
+#include <QApplication>
+#include <QGraphicsRectItem>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "campaign_views_fixture.h"
+#include "model/table_blocks.h"
+#include "ui/main/connections.h"
+
+namespace bw::test {
+namespace {
+
+using StrategicMap = CampaignViewsTest;
+
+TEST_F(StrategicMap, TheViewMenuOpensOneWindowOwnedByTheMainWindowAndRaisesItAgain) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    EXPECT_EQ(mapWindow_->parentWidget(), window_.get());
+    EXPECT_TRUE(mapWindow_->isWindow());
+    EXPECT_FALSE(mapWindow_->isModal());
+    EXPECT_EQ(mapWindow_->windowTitle(), "Strategic Map");
+
+    mapWindow_->close();
+    Reactivate();
+    QTest::keyClick(window_.get(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(mapWindow_->isVisible()) << "Ctrl+M shows it again";
+    EXPECT_EQ(window_->findChildren<StrategicMapWindow*>().size(), 1);
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+    QTest::keyClick(mapWindow_, Qt::Key_P, Qt::ControlModifier);
+    auto* problems = window_->findChild<ProblemsWindow*>();
+    ASSERT_NE(problems, nullptr) << "the View shortcuts work from the map window too";
+    EXPECT_TRUE(problems->isVisible());
+}
+
+TEST_F(StrategicMap, TheSceneHoldsOneTilePerMapAndOneLinePerConnection) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    EXPECT_EQ(CountOf(MapItemKind::Tile), 12);
+    EXPECT_EQ(CountOf(MapItemKind::Hotspot), 12);
+    int connections = 0;
+    for (int from = 0; from < kMapCount; ++from) {
+        for (int to = 0; to < kMapCount; ++to) {
+            if (campaign.tables.Connections(from, to) == kNoConnection) continue;
+            ++connections;
+            EXPECT_NE(ItemOf(MapItemKind::Link, from, to), nullptr) << from << " -> " << to;
+        }
+    }
+    EXPECT_EQ(CountOf(MapItemKind::Link), connections);
+    EXPECT_EQ(CountOf(MapItemKind::Stub), 1);
+    const QRectF tile = ItemOf(MapItemKind::Tile, 5)->sceneBoundingRect();
+    const StrMapEntry& stored = campaign.tables.StrMap[5];
+    EXPECT_TRUE(tile.contains(QRectF(stored.Left, stored.Top, stored.Width, stored.Height)));
+    EXPECT_LT(tile.width(), stored.Width + 4) << "drawn where it is stored";
+}
+
+TEST_F(StrategicMap, FollowsTheModelLiveAndDrawsABrokenLinkDashedRed) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    TypeInto(Field("txtMapLeft"), "300");
+    PressTab(Field("txtMapLeft"));
+    EXPECT_NEAR(ItemOf(MapItemKind::Tile, 0)->sceneBoundingRect().left(), 300, 2);
+
+    const auto* line = static_cast<QGraphicsPathItem*>(ItemOf(MapItemKind::Link, 0, 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->pen().style(), Qt::SolidLine);
+    ClickListRow(List("lstMaps"), 1);
+    ClickListRow(List("lstConnections"), 0);  // 001 -> 000, the way back
+    ASSERT_EQ(List("lstConnections")->currentItem()->text(), "000 Ashford.btd");
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    line = static_cast<QGraphicsPathItem*>(ItemOf(MapItemKind::Link, 0, 1));
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(line->pen().color(), QColor(0xD0, 0x14, 0x2C));
+    const MapItemRef exitOnly = *MapScene::RefOf(ItemOf(MapItemKind::Link, 1, 0));
+    EXPECT_FALSE(exitOnly.connected) << "map 1's exit to map 0 is still drawn, without a connection";
+}
+
+TEST_F(StrategicMap, ClickingSelectsAsAUserClickInTheMainWindowWouldAndTheSelectionIsHighlighted) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const auto penWidth = [this](MapItemKind kind, int index) {
+        return static_cast<QAbstractGraphicsShapeItem*>(ItemOf(kind, index))->pen().widthF();
+    };
+
+    ClickOnMap(GrabPoint(MapItemKind::Tile, 6));
+    EXPECT_EQ(List("lstMaps")->currentRow(), 6);
+    EXPECT_EQ(Field("txtMapLeft")->text(), QString::number(campaign.tables.StrMap[6].Left));
+    EXPECT_EQ(Texts(List("lstConnections")).size(),
+              ConnectionDestinations(campaign.tables.Connections, 6).size());
+    EXPECT_GT(penWidth(MapItemKind::Tile, 6), penWidth(MapItemKind::Tile, 5));
+
+    ClickOnMap(GrabPoint(MapItemKind::Link, 9, 10));
+    EXPECT_EQ(List("lstMaps")->currentRow(), 9);
+    EXPECT_EQ(List("lstConnections")->currentItem()->text(), "010 Kestrel.btd");
+    EXPECT_EQ(Arrows()->currentIndex(), campaign.tables.Connections(9, 10));
+    const auto* line = static_cast<QGraphicsPathItem*>(ItemOf(MapItemKind::Link, 9, 10));
+    EXPECT_GT(line->pen().widthF(),
+              static_cast<QGraphicsPathItem*>(ItemOf(MapItemKind::Link, 10, 9))->pen().widthF());
+
+    const int arrow = campaign.tables.Connections(2, 3);
+    ClickOnMap(GrabPoint(MapItemKind::Arrow, arrow));
+    EXPECT_EQ(List("lstMaps")->currentRow(), 2) << "the map whose connection uses the arrow";
+    EXPECT_EQ(List("lstConnections")->currentItem()->text(), "003 Dunmere.btd");
+    EXPECT_EQ(Arrows()->currentIndex(), arrow);
+    EXPECT_EQ(Field("txtArrowLeft")->text(), QString::number(campaign.tables.StrArrow[arrow].Left));
+
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_EQ(TablesOf(data_), campaign.tables) << "selecting changes nothing";
+    EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(StrategicMap, ClickingAMapWithoutConnectionsShowsItsMessageAsTheMapListDoes) {
+    Campaign campaign = BuildDemoCampaign();
+    for (int to = 0; to < kMapCount; ++to) campaign.tables.Connections(7, to) = kNoConnection;
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickOnMap(GrabPoint(MapItemKind::Tile, 7));
+    EXPECT_EQ(List("lstMaps")->currentRow(), 7);
+    EXPECT_EQ(dialogs_.Messages(), (std::vector<std::string>{kNoConnectionMessage}));
+    EXPECT_FALSE(Button("cmdDeleteConnection")->isEnabled());
+}
+
+TEST_F(StrategicMap, DraggingAShapeCommitsItsNewPlaceAsTypingIntoItsFieldsWould) {
+    const struct {
+        const char* name;
+        MapItemKind item;
+        int index;  // the arrow 0 is the first map's first connection's, shown after opening
+        NumericField x, y;
+        const char* fieldX;
+        const char* fieldY;
+    } cases[] = {
+        {"tile", MapItemKind::Tile, 5, NumericField::MapLeft, NumericField::MapTop, "txtMapLeft",
+         "txtMapTop"},
+        {"hotspot", MapItemKind::Hotspot, 5, NumericField::MapCenterX, NumericField::MapCenterY,
+         "txtMapCenterX", "txtMapCenterY"},
+        {"arrow", MapItemKind::Arrow, 0, NumericField::ArrowLeft, NumericField::ArrowTop, "txtArrowLeft",
+         "txtArrowTop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's edit may go
+        const Campaign campaign = BuildDemoCampaign();
+        OpenCampaign(campaign);
+        if (mapWindow_ == nullptr) {
+            ASSERT_NE(OpenMapWindow(), nullptr);
+        }
+        ASSERT_FALSE(data_.Dirty);
+        StrategicData expected;
+        AssignTables(expected, campaign.tables);
+        const std::int32_t x = ValueOf(expected, c.x, c.index) - 31;
+        const std::int32_t y = ValueOf(expected, c.y, c.index) + 17;
+        ValueOf(expected, c.x, c.index) = x;
+        ValueOf(expected, c.y, c.index) = y;
+
+        const QPointF grab = GrabPoint(c.item, c.index);
+        DragOnMap(grab, grab + QPointF(-31, 17));
+
+        EXPECT_EQ(TablesOf(data_), TablesOf(expected)) << "the two values and nothing else";
+        EXPECT_TRUE(data_.Dirty);
+        EXPECT_EQ(Field(c.fieldX)->text(), QString::number(x));
+        EXPECT_EQ(Field(c.fieldY)->text(), QString::number(y));
+        EXPECT_NEAR(GrabPoint(c.item, c.index).x(), grab.x() - 31, 1) << "drawn where it was dropped";
+    }
+}
+
+TEST_F(StrategicMap, ADragNeverStartsWhileAFieldRefusesItsText) {
+    const struct {
+        const char* name;
+        std::int32_t storedTop;
+        const char* typed;  // nullptr: the field is only entered
+        const char* shown;
+    } cases[] = {
+        {"typed and not yet committed", 50, "12a", "12a"},
+        {"a negative number from the file, entered", -5, nullptr, "-5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Campaign campaign = BuildDemoCampaign();
+        campaign.tables.StrMap[0].Top = c.storedTop;
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's edit may go
+        OpenCampaign(campaign);
+        if (mapWindow_ == nullptr) {
+            ASSERT_NE(OpenMapWindow(), nullptr);
+        }
+        dialogs_.beeps = 0;
+        List("lstMaps")->setFocus();  // as after opening, so that entering the field commits nothing
+        if (c.typed != nullptr) {
+            TypeInto(Field("txtMapTop"), c.typed);
+        } else {
+            Click(Field("txtMapTop"));
+        }
+
+        for (const MapItemKind kind : {MapItemKind::Tile, MapItemKind::Hotspot}) {
+            const QPointF own = GrabPoint(kind, 0);
+            DragOnMap(own, own + QPointF(40, 40));
+            const QPointF other = GrabPoint(kind, 6);
+            DragOnMap(other, other + QPointF(40, 40));
+        }
+        EXPECT_EQ(dialogs_.beeps, 4) << "each press beeps once, as a click on another control would";
+        EXPECT_EQ(TablesOf(data_), campaign.tables);
+        EXPECT_FALSE(data_.Dirty);
+        EXPECT_EQ(List("lstMaps")->currentRow(), 0) << "nothing is selected either";
+        EXPECT_EQ(Field("txtMapTop")->text(), c.shown);
+        EXPECT_EQ(Field("txtMapTop")->selectedText(), c.shown);
+        TypeInto(Field("txtMapTop"), "50");  // lets the focus go again
+        PressTab(Field("txtMapTop"));
+    }
+}
+
+TEST_F(StrategicMap, TextTypedButNotCommittedIsCommittedIntoItsOwnMapBeforeAClickSelectsAnother) {
+    Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    TypeInto(Field("txtMapWidth"), "0077");
+    ClickOnMap(GrabPoint(MapItemKind::Tile, 3));
+    EXPECT_EQ(data_.StrMap[0].Width, 77);
+    EXPECT_TRUE(data_.Dirty);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3);
+    EXPECT_EQ(Field("txtMapWidth")->text(), QString::number(campaign.tables.StrMap[3].Width));
+}
+
+TEST_F(StrategicMap, ADragDroppedWhereItStartedOrCancelledWithEscapeCommitsNothing) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const QPointF grab = GrabPoint(MapItemKind::Tile, 0);
+    QWindow* handle = mapWindow_->windowHandle();
+    const auto at = [this](QPointF p) {
+        return View()->viewport()->mapTo(mapWindow_, View()->mapFromScene(p));
+    };
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(grab));
+    QTest::mouseMove(handle, at(grab + QPointF(60, 0)));
+    QTest::mouseMove(handle, at(grab));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(grab));
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(grab));
+    QTest::mouseMove(handle, at(grab + QPointF(60, 30)));
+    EXPECT_NEAR(ItemOf(MapItemKind::Tile, 0)->sceneBoundingRect().left(), campaign.tables.StrMap[0].Left + 60,
+                2)
+        << "shown moving before the release";
+    QTest::keyClick(View(), Qt::Key_Escape);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(grab + QPointF(60, 30)));
+
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_NEAR(ItemOf(MapItemKind::Tile, 0)->sceneBoundingRect().left(), campaign.tables.StrMap[0].Left, 2);
+    EXPECT_FALSE(window_->findChild<QAction*>("mnuEditUndo")->isEnabled());
+}
+
+TEST_F(StrategicMap, TheWheelZoomsAndFitToWindowShowsTheWholeScreen) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    View()->FitToWindow();
+    const double fitted = View()->transform().m11();
+    const QRectF shown = View()->mapToScene(View()->viewport()->rect()).boundingRect();
+    EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(QRectF(0, 0, 800, 600)));
+
+    const QPointF centre = View()->viewport()->rect().center();
+    QWheelEvent wheel(centre, View()->viewport()->mapToGlobal(centre), {}, QPoint(0, 240), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View()->viewport(), &wheel);
+    EXPECT_GT(View()->transform().m11(), fitted * 1.2);
+    EXPECT_FALSE(View()->Fitted());
+
+    mapWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+    QTest::keyClick(mapWindow_, Qt::Key_0, Qt::ControlModifier);  // Fit to Window
+    EXPECT_DOUBLE_EQ(View()->transform().m11(), fitted);
+    EXPECT_TRUE(View()->Fitted());
+}
+
+// Renders the window on the demo campaign for the README.
+TEST_F(StrategicMap, RendersTheWindowOnTheDemoCampaignForTheReadme) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickListRow(List("lstMaps"), 5);
+    ClickListRow(List("lstConnections"), 2);
+    mapWindow_->resize(900, 700);
+    View()->FitToWindow();
+    QCoreApplication::processEvents();
+    const QImage image = mapWindow_->grab().toImage();
+    EXPECT_EQ(image.size(), mapWindow_->size() * mapWindow_->devicePixelRatio());
+    const QString path = QStringLiteral(BW_SOURCE_DIR "/docs/strategic-map.png");
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+}  // namespace
+}  // namespace bw::test
