@@ -62,17 +62,8 @@ MapPick Connection(const StrategicData& data, std::optional<int> from, std::opti
 }  // namespace
 
 std::vector<std::string> ProblemMessages(const StrategicData& data) {
-    std::vector<std::string> messages;
-    if (!TablesLoaded(data)) return messages;
-    const std::string text = CheckStrategicData(data);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        if (text.compare(start, 2, "\r\n") == 0) start += 2;
-        const std::size_t end = std::min(text.find("\r\n", start), text.size());
-        messages.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return messages;
+    if (!TablesLoaded(data)) return {};
+    return CheckMessages(CheckStrategicData(data));
 }
 
 MapPick TargetOfProblem(const StrategicData& data, const std::string& message) {
