@@ -83,6 +83,15 @@ std::optional<std::string> UnsafeNameReason(std::string_view name) {
     if (name.find("..") != std::string_view::npos) {
         return std::string("it contains \"..\", which could name a file outside the Maps folder");
     }
+    // Windows takes these names, with any extension, for its devices, never for a file.
+    static constexpr std::string_view kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                                        "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                                        "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    for (const std::string_view device : kDeviceNames) {
+        if (EqualsIgnoringCase(name, device)) {
+            return "\"" + std::string(name) + "\" is the name of a device on Windows, not of a file";
+        }
+    }
     return std::nullopt;
 }
 
