@@ -100,22 +100,16 @@ BtdRecords DecodeBtdRecords(std::span<const std::uint8_t> bytes) {
 }
 
 Result<BtdRecords> ReadBtdRecords(const std::string& path) {
-    Result<File> file = File::Open(path, File::Mode::Read);
-    if (!file) return file.error();
     BtdImage image{};
-    Result<std::size_t> got = file->ReadUpTo(0, image);
+    Result<std::size_t> got = ReadFilePrefix(path, image);
     if (!got) return got.error();
-    if (Status closed = file->Close(); !closed) return closed.error();
     return DecodeBtdRecords(std::span(image.data(), *got));
 }
 
 Result<BtdHead> ReadBtdLocations(const std::string& path) {
-    Result<File> file = File::Open(path, File::Mode::Read);
-    if (!file) return file.error();
     std::array<std::uint8_t, kBtdLocationsEnd> head{};
-    Result<std::size_t> got = file->ReadUpTo(0, head);
+    Result<std::size_t> got = ReadFilePrefix(path, head);
     if (!got) return got.error();
-    if (Status closed = file->Close(); !closed) return closed.error();
     if (*got < head.size()) {
         return Error{path, "the file is too short to be a map file (" + std::to_string(*got) + " bytes; at least " +
                                std::to_string(kBtdLocationsEnd) + " are needed)"};

@@ -65,20 +65,33 @@ std::string ExecutablePath(const StrategicData& data) {
     return JoinPath(data.GameFolder, openedExe ? data.OpenedTitle : std::string(kExeName));
 }
 
-Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables) {
-    Result<File> file = File::Open(exePath, File::Mode::Read);
+namespace {
+
+// Reads the four blocks, each from where offsetOf puts it in the file, in one open; a block that
+// cannot be read wholly gives the error whyShort makes of the read's reason.
+template <typename OffsetOf, typename WhyShort>
+Status ReadTableBlocks(const std::string& path, ExeTables& tables, OffsetOf offsetOf, WhyShort whyShort) {
+    Result<File> file = File::Open(path, File::Mode::Read);
     if (!file) return file.error();
     TablesImage image{};
     for (const TableBlock& block : kTableBlocks) {
-        Status read = file->ReadAt(block.exeOffset, std::span(At(image, block), block.size));
-        if (!read) {
-            return Error{exePath, "the file is too short or unreadable where the " + std::string(block.name) +
-                                      " table should be (" + read.error().reason + ")"};
-        }
+        Status read = file->ReadAt(offsetOf(block), std::span(At(image, block), block.size));
+        if (!read) return Error{path, whyShort(block, read.error().reason)};
     }
     if (Status closed = file->Close(); !closed) return closed;
     tables = DecodeTables(image);
     return {};
+}
+
+}  // namespace
+
+Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables) {
+    return ReadTableBlocks(
+        exePath, tables, [](const TableBlock& block) { return block.exeOffset; },
+        [](const TableBlock& block, const std::string& reason) {
+            return "the file is too short or unreadable where the " + std::string(block.name) + " table should be (" +
+                   reason + ")";
+        });
 }
 
 Status ReadExeTables(StrategicData& data) {
@@ -102,19 +115,12 @@ Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
 Status WriteExeTables(const StrategicData& data) { return WriteExeTablesTo(ExecutablePath(data), TablesOf(data)); }
 
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables) {
-    Result<File> file = File::Open(path, File::Mode::Read);
-    if (!file) return file.error();
-    TablesImage image{};
-    for (const TableBlock& block : kTableBlocks) {
-        Status read = file->ReadAt(block.patchOffset, std::span(At(image, block), block.size));
-        if (!read) {
-            return Error{path, "the file is too short to be a patch file (it needs " + std::to_string(kPatchFileSize) +
-                                   " bytes) or unreadable (" + read.error().reason + ")"};
-        }
-    }
-    if (Status closed = file->Close(); !closed) return closed;
-    tables = DecodeTables(image);
-    return {};
+    return ReadTableBlocks(
+        path, tables, [](const TableBlock& block) { return block.patchOffset; },
+        [](const TableBlock&, const std::string& reason) {
+            return "the file is too short to be a patch file (it needs " + std::to_string(kPatchFileSize) +
+                   " bytes) or unreadable (" + reason + ")";
+        });
 }
 
 Status ReadPatchFile(StrategicData& data, const std::string& path) {

@@ -355,6 +355,15 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
     return written;
 }
 
+Result<std::size_t> ReadFilePrefix(const std::string& path, std::span<std::uint8_t> out) {
+    Result<File> file = File::Open(path, File::Mode::Read);
+    if (!file) return file.error();
+    Result<std::size_t> got = file->ReadUpTo(0, out);
+    if (!got) return got.error();
+    if (Status closed = file->Close(); !closed) return closed.error();
+    return got;
+}
+
 Result<std::string> ReadWholeFile(const std::string& path) {
     Result<File> file = File::Open(path, File::Mode::Read);
     if (!file) return file.error();
@@ -371,16 +380,11 @@ Result<std::string> ReadWholeFile(const std::string& path) {
 Status BackUpBeforeWriting(const std::string& path) {
     const std::string backup = path + ".bak";
     if (!PathExists(path) || PathExists(backup)) return {};
-    Result<File> file = File::Open(path, File::Mode::Read);
-    if (!file) return Error{backup, "could not make the backup: " + file.error().reason};
-    Result<std::uint64_t> size = file->Size();
-    if (!size) return Error{backup, "could not make the backup: " + size.error().reason};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*size));
-    if (Status s = file->ReadAt(0, bytes); !s) return Error{backup, "could not make the backup: " + s.error().reason};
-    if (Status s = file->Close(); !s) return Error{backup, "could not make the backup: " + s.error().reason};
-    if (Status s = WriteFileReplacing(backup, bytes); !s) {
-        return Error{backup, "could not make the backup: " + s.error().reason};
-    }
+    Result<std::string> content = ReadWholeFile(path);
+    Status copied = content ? WriteFileReplacing(backup, std::span(reinterpret_cast<const std::uint8_t*>(content->data()),
+                                                                   content->size()))
+                            : Status(content.error());
+    if (!copied) return Error{backup, "could not make the backup: " + copied.error().reason};
     return {};
 }
 

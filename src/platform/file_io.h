@@ -113,6 +113,10 @@ Status RemoveFile(const std::string& path);
 // failure the temporary file is removed and path is as it was.
 Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
 
+// Opens the file, reads up to out.size() bytes from its start, closes it, and gives the count read
+// (less only when the file is shorter).
+Result<std::size_t> ReadFilePrefix(const std::string& path, std::span<std::uint8_t> out);
+
 // The whole content of the file at path.
 Result<std::string> ReadWholeFile(const std::string& path);
 
