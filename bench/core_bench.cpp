@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <strings.h>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
+#include <strings.h>
+#include <unistd.h>
 
 #include "check/consistency_check.h"
 #include "mapfiles/demo_campaign.h"
@@ -23,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string BenchFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("brindlewick-bench-" + std::to_string(getpid())) / name;
+    const fs::path folder =
+        fs::temp_directory_path() / ("brindlewick-bench-" + std::to_string(getpid())) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder.string();
@@ -52,7 +52,8 @@ const std::string& CrowdedFolder() {
         if (!WriteCampaign(c, f).ok()) std::abort();
         const std::string maps = JoinPath(f, "Maps");
         for (int i = 0; static_cast<std::size_t>(i) < 20000 - c.maps.size(); ++i) {
-            const int fd = ::open(JoinPath(maps, "tile" + std::to_string(i) + ".dat").c_str(), O_CREAT | O_WRONLY, 0644);
+            const int fd =
+                ::open(JoinPath(maps, "tile" + std::to_string(i) + ".dat").c_str(), O_CREAT | O_WRONLY, 0644);
             ::close(fd);
         }
         return f;
@@ -76,7 +77,8 @@ void BareOpenAndScan(const std::string& game, bool readExe) {
     if (readExe) {
         const int exe = ::open((game + "/CC4.EXE").c_str(), O_RDONLY);
         for (const TableBlock& block : kTableBlocks) {
-            if (::pread(exe, buffer, block.size, block.exeOffset) != static_cast<ssize_t>(block.size)) std::abort();
+            if (::pread(exe, buffer, block.size, block.exeOffset) != static_cast<ssize_t>(block.size))
+                std::abort();
         }
         ::close(exe);
     }
@@ -136,7 +138,8 @@ void BM_CheckWorstCaseBaseline(benchmark::State& state) {
                     ++sum;
                 }
             }
-            sum += data.Hotspots[static_cast<std::size_t>(m)].X + data.StrMap[static_cast<std::size_t>(m)].Width;
+            sum +=
+                data.Hotspots[static_cast<std::size_t>(m)].X + data.StrMap[static_cast<std::size_t>(m)].Width;
         }
         for (const StrArrowEntry& a : data.StrArrow) sum += a.Left + a.Width;
         benchmark::DoNotOptimize(sum);
@@ -188,11 +191,12 @@ BENCHMARK(BM_ScanCrowdedFolderBaseline);
 }  // namespace bw::bench
 
 int main(int argc, char** argv) {
-    return bw::bench::RunComparisons(argc, argv,
-                                     {
-                                         {"open-and-scan", "BM_OpenAndScan", "BM_OpenAndScanBaseline", 1.3},
-                                         {"check-worst-case", "BM_CheckWorstCase", "BM_CheckWorstCaseBaseline", 3.0},
-                                         {"write-patch-file", "BM_WritePatchFile", "BM_WritePatchFileBaseline", 1.3},
-                                         {"scan-20000-files", "BM_ScanCrowdedFolder", "BM_ScanCrowdedFolderBaseline", 1.5},
-                                     });
+    return bw::bench::RunComparisons(
+        argc, argv,
+        {
+            {"open-and-scan", "BM_OpenAndScan", "BM_OpenAndScanBaseline", 1.3},
+            {"check-worst-case", "BM_CheckWorstCase", "BM_CheckWorstCaseBaseline", 3.0},
+            {"write-patch-file", "BM_WritePatchFile", "BM_WritePatchFileBaseline", 1.3},
+            {"scan-20000-files", "BM_ScanCrowdedFolder", "BM_ScanCrowdedFolderBaseline", 1.5},
+        });
 }

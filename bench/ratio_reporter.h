@@ -4,7 +4,6 @@
 // side by side in the same run.
 
 #include <benchmark/benchmark.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -19,13 +18,13 @@ struct Comparison {
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: the output is read and logged
     void ReportRuns(const std::vector<Run>& runs) override;
     // Prints the ratio lines; gives false when a comparison misses its goal or was not measured.
     bool PrintRatios(const std::vector<Comparison>& comparisons) const;
 
-private:
+  private:
     std::map<std::string, double> medians_;  // benchmark name -> median real time
 };
 

@@ -3,15 +3,14 @@
 // has been shown and painted. Prints the medians of wall time and peak memory and their ratios.
 // Usage: startup_bench BRINDLEWICK MINIMAL [RUNS]
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -69,10 +68,12 @@ int main(int argc, char** argv) {
         baseMemory.push_back(base.peakKiB);
     }
     const double timeRatio = Median(oursTime) / Median(baseTime);
-    const double memoryRatio = static_cast<double>(Median(oursMemory)) / static_cast<double>(Median(baseMemory));
-    std::printf("start-up: brindlewick %.1f ms, bare Qt window %.1f ms (median of %d)\n", Median(oursTime) * 1e3,
-                Median(baseTime) * 1e3, runs);
-    std::printf("peak memory: brindlewick %ld KiB, bare Qt window %ld KiB\n", Median(oursMemory), Median(baseMemory));
+    const double memoryRatio =
+        static_cast<double>(Median(oursMemory)) / static_cast<double>(Median(baseMemory));
+    std::printf("start-up: brindlewick %.1f ms, bare Qt window %.1f ms (median of %d)\n",
+                Median(oursTime) * 1e3, Median(baseTime) * 1e3, runs);
+    std::printf("peak memory: brindlewick %ld KiB, bare Qt window %ld KiB\n", Median(oursMemory),
+                Median(baseMemory));
     std::printf("start-up-time: ratio %.2f (goal <= 1.15)\n", timeRatio);
     std::printf("start-up-peak-memory: ratio %.2f (goal <= 1.15)\n", memoryRatio);
     return timeRatio <= 1.15 && memoryRatio <= 1.15 ? 0 : 1;

@@ -15,12 +15,16 @@ namespace {
 
 // Answers Yes to every question and keeps quiet otherwise.
 class AgreeingDialogs final : public bw::Dialogs {
-public:
+  public:
     void ShowMessage(const std::string&) override {}
     bw::Answer AskYesNo(const std::string&) override { return bw::Answer::Yes; }
     void Beep() override {}
-    std::optional<bw::ChosenFile> ChooseFileToOpen(const bw::FileDialogSettings&) override { return std::nullopt; }
-    std::optional<bw::ChosenFile> ChooseFileToSave(const bw::FileDialogSettings&) override { return std::nullopt; }
+    std::optional<bw::ChosenFile> ChooseFileToOpen(const bw::FileDialogSettings&) override {
+        return std::nullopt;
+    }
+    std::optional<bw::ChosenFile> ChooseFileToSave(const bw::FileDialogSettings&) override {
+        return std::nullopt;
+    }
     void EndProgram() override { __builtin_trap(); }
 };
 
@@ -57,13 +61,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!editor.LoadBtd(game, in.Byte() % 2, list[0], list).ok()) return 0;
     for (int step = 0; step < 16 && in.at < size; ++step) {
         switch (in.Byte() % 7) {
-            case 0: editor.SelectVL(in.Byte() % kVictoryLocationCount); break;
-            case 1: editor.SetVLName(in.Text(24)); break;
-            case 2: editor.CommitVLX(in.Text(4)); break;
-            case 3: editor.CommitVLY(in.Text(4)); break;
-            case 4: editor.ChooseVLType(in.Byte() % 4); break;
-            case 5: editor.ChooseVLDest(in.Byte() % kDestinationCount); break;
-            default: editor.ShowVLs(); break;
+            case 0:
+                editor.SelectVL(in.Byte() % kVictoryLocationCount);
+                break;
+            case 1:
+                editor.SetVLName(in.Text(24));
+                break;
+            case 2:
+                editor.CommitVLX(in.Text(4));
+                break;
+            case 3:
+                editor.CommitVLY(in.Text(4));
+                break;
+            case 4:
+                editor.ChooseVLType(in.Byte() % 4);
+                break;
+            case 5:
+                editor.ChooseVLDest(in.Byte() % kDestinationCount);
+                break;
+            default:
+                editor.ShowVLs();
+                break;
         }
     }
     const std::string name = in.Text(10);
@@ -73,9 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string written = FindNameIgnoringCase(maps, name + ".btd");
         if (written.empty()) __builtin_trap();
         Result<BtdRecords> back = ReadBtdRecords(JoinPath(maps, written));
-        if (!back.ok() || !(back->Locations == editor.Locations()) || !(back->Text == editor.Texts())) __builtin_trap();
+        if (!back.ok() || !(back->Locations == editor.Locations()) || !(back->Text == editor.Texts()))
+            __builtin_trap();
         for (int v = 0; v < kVictoryLocationCount; ++v) {
-            if (links(editor.MapIndex(), v) != ExitLinkOf(editor.Locations()[static_cast<std::size_t>(v)])) __builtin_trap();
+            if (links(editor.MapIndex(), v) != ExitLinkOf(editor.Locations()[static_cast<std::size_t>(v)]))
+                __builtin_trap();
         }
     }
     return 0;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const BtdImage image = EncodeBtdRecords(records);
     const std::size_t kept = std::min(size, image.size());
     if (!std::equal(data, data + kept, image.begin())) __builtin_trap();
-    if (!std::all_of(image.begin() + static_cast<std::ptrdiff_t>(kept), image.end(), [](std::uint8_t b) { return b == 0; })) {
+    if (!std::all_of(image.begin() + static_cast<std::ptrdiff_t>(kept), image.end(),
+                     [](std::uint8_t b) { return b == 0; })) {
         __builtin_trap();
     }
     for (const VictoryLocation& v : records.Locations) {
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read.ok() || !(*read == records)) __builtin_trap();
     Result<BtdHead> head = ReadBtdLocations(path);
     if (head.ok() != (size >= kBtdLocationsEnd)) __builtin_trap();
-    if (head.ok() && !(head->Locations == records.Locations && head->Header == records.Header)) __builtin_trap();
+    if (head.ok() && !(head->Locations == records.Locations && head->Header == records.Header))
+        __builtin_trap();
     return 0;
 }

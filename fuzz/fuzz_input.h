@@ -11,7 +11,8 @@ namespace bw::fuzz {
 
 inline std::string ScratchFolder() {
     static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("brindlewick-fuzz-" + std::to_string(getpid()));
+        const auto path =
+            std::filesystem::temp_directory_path() / ("brindlewick-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         return path.string();
     }();

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Result<File> written = File::Open(out, File::Mode::Read);
     std::vector<std::uint8_t> back(kPatchFileSize + 1);
     Result<std::size_t> got = written->ReadUpTo(0, back);
-    if (!got.ok() || *got != kPatchFileSize || std::memcmp(back.data(), data, kPatchFileSize) != 0) __builtin_trap();
+    if (!got.ok() || *got != kPatchFileSize || std::memcmp(back.data(), data, kPatchFileSize) != 0)
+        __builtin_trap();
     return 0;
 }

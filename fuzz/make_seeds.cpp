@@ -12,7 +12,8 @@ namespace {
 
 void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
         // The editor's input: a map file, then a script of edits and a name to save under.
         std::vector<std::uint8_t> editing(records.begin(), records.end());
         editing.resize(8600);
-        for (const int b : {0, 1, 0, 3, 4, 1, 5, 7, 1, 2, 2, int{'1'}, int{'2'}, 6, 4, int{'M'}, int{'a'}, int{'p'}, 0, 0}) {
+        for (const int b : {0, 1,        0,        3, 4, 1,        5,        7,        1, 2,
+                            2, int{'1'}, int{'2'}, 6, 4, int{'M'}, int{'a'}, int{'p'}, 0, 0}) {
             editing.push_back(static_cast<std::uint8_t>(b));
         }
         Write(root / "btd_editor" / map.fileName, editing);

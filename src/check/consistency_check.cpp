@@ -16,13 +16,13 @@ void CheckLinks(const StrategicData& data, int m, std::string& result) {
         const std::int32_t d = data.ExitLinks(m, v);
         if (d == kOffMap || d == kNoExit) continue;
         if (d < 0 || d >= kMapCount) {
-            Fail(result, "Invalid destination map " + std::to_string(d) + " for BTD link from " + data.Roster.TextOrEmpty(m) + " via VL" +
-                             std::to_string(v));
+            Fail(result, "Invalid destination map " + std::to_string(d) + " for BTD link from " +
+                             data.Roster.TextOrEmpty(m) + " via VL" + std::to_string(v));
             continue;
         }
         if (data.Connections(m, d) == kNoConnection) {
-            Fail(result, "No STRARROW defined for BTD link from " + data.Roster.TextOrEmpty(m) + " to map " + data.Roster.TextOrEmpty(d) +
-                             " via VL" + std::to_string(v));
+            Fail(result, "No STRARROW defined for BTD link from " + data.Roster.TextOrEmpty(m) + " to map " +
+                             data.Roster.TextOrEmpty(d) + " via VL" + std::to_string(v));
             continue;
         }
         if (data.Connections(d, m) == kNoConnection) {
@@ -33,8 +33,8 @@ void CheckLinks(const StrategicData& data, int m, std::string& result) {
         bool linkedBack = false;
         for (int k = 0; k < kVictoryLocationCount && !linkedBack; ++k) linkedBack = data.ExitLinks(d, k) == m;
         if (!linkedBack) {
-            Fail(result, "No reciprocating BTD link defined for connection from map " + data.Roster.TextOrEmpty(m) + " to map " +
-                             data.Roster.TextOrEmpty(d));
+            Fail(result, "No reciprocating BTD link defined for connection from map " +
+                             data.Roster.TextOrEmpty(m) + " to map " + data.Roster.TextOrEmpty(d));
         }
     }
 }
@@ -74,7 +74,8 @@ std::vector<std::string> CheckMessages(const std::string& text) {
     std::vector<std::string> messages;
     for (std::size_t at = text.find("\r\n"); at != std::string::npos;) {
         const std::size_t next = text.find("\r\n", at + 2);
-        messages.push_back(text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        messages.push_back(
+            text.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
         at = next;
     }
     return messages;

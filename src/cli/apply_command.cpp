@@ -59,7 +59,8 @@ int Apply(const ApplyOptions& options) {
     }
     if (!options.yes) {
         if (!StandardInputIsTerminal()) {
-            std::cerr << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
+            std::cerr << "error: no terminal to ask whether to write into " << exe
+                      << "; use --yes to write\n";
             return kExitFindings;
         }
         if (!UserConfirms(exe)) {
@@ -80,9 +81,10 @@ int Apply(const ApplyOptions& options) {
 void AddApplyCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<ApplyOptions>();
     CLI::App* sub = app.add_subcommand(
-        "apply", "Write the tables of a patch file into an executable in place, after checking them against the "
-                 "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
-                 "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
+        "apply",
+        "Write the tables of a patch file into an executable in place, after checking them against the "
+        "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
+        "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
     sub->add_option("PATCH", options->patch, "the patch file (.bwp)")->required();
     sub->add_option("EXE", options->exe, "the executable to write into (CC4.EXE)")->required();
     sub->add_flag("--no-check", options->noCheck, "write even when the check finds problems");

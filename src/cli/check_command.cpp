@@ -27,9 +27,10 @@ int PrintMessages(const std::string& text) {
 void AddCheckCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* sub = app.add_subcommand(
-        "check", "Read FILE and its map files and run the consistency check that every save runs. Prints each "
-                 "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
-                 "read.");
+        "check",
+        "Read FILE and its map files and run the consistency check that every save runs. Prints each "
+        "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
+        "read.");
     sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
     sub->add_option("--game-folder", options->gameFolder,
                     "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

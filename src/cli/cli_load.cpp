@@ -28,7 +28,8 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
     switch (KindOfFile(title)) {
         case FileKind::Executable:
             if (gameFolder) {
-                std::cerr << "error: --game-folder is for patch files; an executable's game folder is its own folder\n";
+                std::cerr << "error: --game-folder is for patch files; an executable's game folder is its "
+                             "own folder\n";
                 return kExitUsage;
             }
             opened = OpenGameExe(data, path, title);
@@ -45,7 +46,8 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
             break;
         }
         case FileKind::Unknown:
-            std::cerr << "error: " << path << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
+            std::cerr << "error: " << path
+                      << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
             return kExitUsage;
     }
     if (!opened) {

@@ -22,7 +22,8 @@ std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables) 
     } else if (KindOfFile(BaseName(path)) == FileKind::PatchFile) {
         read = ReadPatchFileFrom(path, tables);
     } else {
-        std::cerr << "error: " << path << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
+        std::cerr << "error: " << path
+                  << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
         return kExitUsage;
     }
     if (!read) {

@@ -21,8 +21,9 @@ struct DemoOptions {
 
 void AddDemoCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<DemoOptions>();
-    CLI::App* sub = app.add_subcommand("demo", "Write the demo campaign (an invented CC4.EXE-shaped file and its "
-                                               "Maps folder) into DIR.");
+    CLI::App* sub = app.add_subcommand("demo",
+                                       "Write the demo campaign (an invented CC4.EXE-shaped file and its "
+                                       "Maps folder) into DIR.");
     sub->add_option("DIR", options->folder, "the folder to write into; created when missing")->required();
     sub->add_flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
     sub->callback([options, &exitCode] {

@@ -20,10 +20,14 @@ struct DiffOptions {
 
 const char* TableName(TableDifference::Table table) {
     switch (table) {
-        case TableDifference::Table::StrMap: return "strmap";
-        case TableDifference::Table::StrArrow: return "strarrow";
-        case TableDifference::Table::Connection: return "connections";
-        case TableDifference::Table::Hotspot: return "hotspots";
+        case TableDifference::Table::StrMap:
+            return "strmap";
+        case TableDifference::Table::StrArrow:
+            return "strarrow";
+        case TableDifference::Table::Connection:
+            return "connections";
+        case TableDifference::Table::Hotspot:
+            return "hotspots";
     }
     return "";
 }
@@ -49,8 +53,9 @@ nlohmann::ordered_json DifferenceJson(const TableDifference& d) {
 void AddDiffCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<DiffOptions>();
     CLI::App* sub = app.add_subcommand(
-        "diff", "Show every difference between the tables of A and B (each an executable or a .bwp patch file). "
-                "Exit 0 when they are equal, 1 when they differ, 2 when a file cannot be read.");
+        "diff",
+        "Show every difference between the tables of A and B (each an executable or a .bwp patch file). "
+        "Exit 0 when they are equal, 1 when they differ, 2 when a file cannot be read.");
     sub->add_option("A", options->a, "executable or patch file")->required();
     sub->add_option("B", options->b, "executable or patch file")->required();
     sub->add_flag("--json", options->json, "print the differences as a JSON array");

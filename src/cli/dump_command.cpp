@@ -36,12 +36,9 @@ json ModelJson(const StrategicData& data) {
     for (const StrArrowEntry& r : data.StrArrow) strarrow.push_back(RecordJson(r));
     json hotspots = json::array();
     for (const Hotspot& h : data.Hotspots) hotspots.push_back(json{{"x", h.X}, {"y", h.Y}});
-    return json{{"strmap", strmap},
-                {"strarrow", strarrow},
-                {"connections", GridRows(data.Connections)},
-                {"hotspots", hotspots},
-                {"roster", data.Roster.Texts()},
-                {"exitLinks", GridRows(data.ExitLinks)}};
+    return json{
+        {"strmap", strmap},     {"strarrow", strarrow},          {"connections", GridRows(data.Connections)},
+        {"hotspots", hotspots}, {"roster", data.Roster.Texts()}, {"exitLinks", GridRows(data.ExitLinks)}};
 }
 
 struct DumpOptions {
@@ -53,8 +50,9 @@ struct DumpOptions {
 
 void AddDumpCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<DumpOptions>();
-    CLI::App* sub = app.add_subcommand("dump", "Read FILE and its map files and print the tables, the roster and the "
-                                               "exit links as JSON.");
+    CLI::App* sub = app.add_subcommand("dump",
+                                       "Read FILE and its map files and print the tables, the roster and the "
+                                       "exit links as JSON.");
     sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
     sub->add_option("--game-folder", options->gameFolder,
                     "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

@@ -1,7 +1,6 @@
 // brindlewick-cli: the strategic layer of a campaign, checked, dumped or created from the command line.
 
 #include <CLI/CLI.hpp>
-
 #include <string>
 #include <vector>
 
@@ -10,7 +9,8 @@
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
-    CLI::App app("Brindlewick: check and inspect a Close Combat 4 campaign's strategic layer.", "brindlewick-cli");
+    CLI::App app("Brindlewick: check and inspect a Close Combat 4 campaign's strategic layer.",
+                 "brindlewick-cli");
     app.set_version_flag("--version", std::string("brindlewick-cli ") + BW_VERSION);
     app.require_subcommand(1);
     int exitCode = bw::cli::kExitPass;

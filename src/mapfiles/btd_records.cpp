@@ -111,8 +111,8 @@ Result<BtdHead> ReadBtdLocations(const std::string& path) {
     Result<std::size_t> got = ReadFilePrefix(path, head);
     if (!got) return got.error();
     if (*got < head.size()) {
-        return Error{path, "the file is too short to be a map file (" + std::to_string(*got) + " bytes; at least " +
-                               std::to_string(kBtdLocationsEnd) + " are needed)"};
+        return Error{path, "the file is too short to be a map file (" + std::to_string(*got) +
+                               " bytes; at least " + std::to_string(kBtdLocationsEnd) + " are needed)"};
     }
     BtdHead decoded;
     DecodeHead(head.data(), decoded.Header, decoded.Locations);

@@ -15,7 +15,8 @@ namespace bw {
 
 inline constexpr std::size_t kBtdHeaderSize = 5;
 inline constexpr std::size_t kVictoryLocationSize = 32;
-inline constexpr std::size_t kBtdLocationsEnd = kBtdHeaderSize + kVictoryLocationCount * kVictoryLocationSize;  // 325
+inline constexpr std::size_t kBtdLocationsEnd =
+    kBtdHeaderSize + kVictoryLocationCount * kVictoryLocationSize;  // 325
 inline constexpr std::size_t kBtdTextRecordSize = 8201;
 inline constexpr std::size_t kBtdRecordsSize = kBtdLocationsEnd + kBtdTextRecordSize;  // 8526
 inline constexpr std::int32_t kBtdStamp = 19990326;

@@ -14,9 +14,9 @@ constexpr int kColumns = 4;
 constexpr int kRows = 3;
 constexpr int kDemoMaps = kColumns * kRows;
 
-constexpr std::array<const char*, kDemoMaps> kTownNames = {
-    "Ashford", "Bellmoor", "Carrow", "Dunmere", "Elderby", "Fenwick",
-    "Galloway", "Harrow", "Ivydale", "Juniper", "Kestrel", "Larkhill"};
+constexpr std::array<const char*, kDemoMaps> kTownNames = {"Ashford", "Bellmoor", "Carrow",   "Dunmere",
+                                                           "Elderby", "Fenwick",  "Galloway", "Harrow",
+                                                           "Ivydale", "Juniper",  "Kestrel",  "Larkhill"};
 
 StrRecord Rect(int left, int top, int width, int height) {
     StrRecord r;
@@ -33,7 +33,9 @@ StrRecord TileOf(int map) {
     return Rect(40 + column * 190, 50 + row * 180, 150, 130);
 }
 
-Hotspot CentreOf(const StrRecord& tile) { return Hotspot{tile.Left + tile.Width / 2, tile.Top + tile.Height / 2}; }
+Hotspot CentreOf(const StrRecord& tile) {
+    return Hotspot{tile.Left + tile.Width / 2, tile.Top + tile.Height / 2};
+}
 
 // The arrow for the link from -> to, drawn in the gap between the two tiles, on the side of the gap
 // nearer the direction of travel so that the two directions do not overlap.
@@ -106,7 +108,9 @@ Campaign BuildDemoCampaign() {
             VictoryLocation& exit = slots[v++];
             exit.TypeCode = kExitLocationType;
             exit.Destination = static_cast<std::uint8_t>(d);
-            exit.TileX = static_cast<std::uint8_t>(d % kColumns > m % kColumns ? 62 : d % kColumns < m % kColumns ? 1 : 30);
+            exit.TileX = static_cast<std::uint8_t>(d % kColumns > m % kColumns   ? 62
+                                                   : d % kColumns < m % kColumns ? 1
+                                                                                 : 30);
             exit.TileY = static_cast<std::uint8_t>(d > m + 1 ? 62 : d < m - 1 ? 1 : 30);
             SetName(exit, "Road to " + std::string(kTownNames[static_cast<std::size_t>(d)]));
         }

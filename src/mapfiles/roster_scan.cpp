@@ -53,7 +53,8 @@ ScanReport RefreshMapList(StrategicData& data) {
 
     const std::string mapsFolder = FindMapsFolder(data.GameFolder);
     if (mapsFolder.empty()) {
-        report.problems.push_back("No Maps folder was found in " + data.GameFolder + ", so no map is listed.");
+        report.problems.push_back("No Maps folder was found in " + data.GameFolder +
+                                  ", so no map is listed.");
         return report;
     }
     Result<std::vector<FolderEntry>> listing = ListFolder(mapsFolder, HasMapFileExtension);
@@ -69,9 +70,10 @@ ScanReport RefreshMapList(StrategicData& data) {
     std::sort(names.begin(), names.end(), ListingOrder);
     if (names.size() > static_cast<std::size_t>(kMapCount)) {
         std::string leftOut;
-        for (std::size_t i = kMapCount; i < names.size(); ++i) leftOut += (leftOut.empty() ? "" : ", ") + names[i];
-        report.problems.push_back("Only the first " + std::to_string(kMapCount) + " map files are used; left out: " +
-                                  leftOut);
+        for (std::size_t i = kMapCount; i < names.size(); ++i)
+            leftOut += (leftOut.empty() ? "" : ", ") + names[i];
+        report.problems.push_back("Only the first " + std::to_string(kMapCount) +
+                                  " map files are used; left out: " + leftOut);
         names.resize(kMapCount);
     }
 
@@ -87,8 +89,9 @@ ScanReport RefreshMapList(StrategicData& data) {
                 data.ExitLinks(m, v) = ExitLinkOf(records->Locations[static_cast<std::size_t>(v)]);
             }
         } else {
-            report.problems.push_back(name + ": its map index " + std::to_string(m) + " is beyond the last map (" +
-                                      std::to_string(kMapCount - 1) + "), so its exits are not used.");
+            report.problems.push_back(name + ": its map index " + std::to_string(m) +
+                                      " is beyond the last map (" + std::to_string(kMapCount - 1) +
+                                      "), so its exits are not used.");
         }
         data.Roster.Insert(ThreeDigits(m) + " " + name);
     }

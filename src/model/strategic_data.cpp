@@ -33,7 +33,9 @@ int MapIndexFromItem(const std::string& item) {
     return value;
 }
 
-std::string RosterFileName(const std::string& text) { return text.size() > 4 ? text.substr(4) : std::string(); }
+std::string RosterFileName(const std::string& text) {
+    return text.size() > 4 ? text.substr(4) : std::string();
+}
 
 ExeTables TablesOf(const StrategicData& data) {
     return ExeTables{data.StrMap, data.StrArrow, data.Connections, data.Hotspots};

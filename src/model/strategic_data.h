@@ -66,7 +66,7 @@ using HotspotTable = std::array<Hotspot, kMapCount>;
 // Kept in ascending order compared without regard to case; a text's position is used as the map's
 // index by the window.
 class MapRoster {
-public:
+  public:
     int Count() const { return static_cast<int>(texts_.size()); }
     const std::string& At(int position) const { return texts_[static_cast<std::size_t>(position)]; }
     // The text at position, or "" past the end.
@@ -76,7 +76,7 @@ public:
     void Clear() { texts_.clear(); }
     const std::vector<std::string>& Texts() const { return texts_; }
 
-private:
+  private:
     std::vector<std::string> texts_;
 };
 

@@ -37,7 +37,8 @@ TablesImage EncodeTables(const ExeTables& tables) {
     EncodeRecords(tables.StrMap, At(image, kStrMapBlock));
     EncodeRecords(tables.StrArrow, At(image, kStrArrowBlock));
     std::uint8_t* cells = At(image, kConnectionBlock);
-    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i) WriteInt32LE(cells + 4 * i, tables.Connections.cells[i]);
+    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i)
+        WriteInt32LE(cells + 4 * i, tables.Connections.cells[i]);
     std::uint8_t* hotspots = At(image, kHotspotBlock);
     for (std::size_t i = 0; i < tables.Hotspots.size(); ++i) {
         WriteInt32LE(hotspots + 8 * i, tables.Hotspots[i].X);
@@ -51,7 +52,8 @@ ExeTables DecodeTables(std::span<const std::uint8_t, kPatchFileSize> image) {
     DecodeRecords(image.data() + kStrMapBlock.patchOffset, tables.StrMap);
     DecodeRecords(image.data() + kStrArrowBlock.patchOffset, tables.StrArrow);
     const std::uint8_t* cells = image.data() + kConnectionBlock.patchOffset;
-    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i) tables.Connections.cells[i] = ReadInt32LE(cells + 4 * i);
+    for (std::size_t i = 0; i < tables.Connections.cells.size(); ++i)
+        tables.Connections.cells[i] = ReadInt32LE(cells + 4 * i);
     const std::uint8_t* hotspots = image.data() + kHotspotBlock.patchOffset;
     for (std::size_t i = 0; i < tables.Hotspots.size(); ++i) {
         tables.Hotspots[i].X = ReadInt32LE(hotspots + 8 * i);
@@ -89,8 +91,8 @@ Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables) {
     return ReadTableBlocks(
         exePath, tables, [](const TableBlock& block) { return block.exeOffset; },
         [](const TableBlock& block, const std::string& reason) {
-            return "the file is too short or unreadable where the " + std::string(block.name) + " table should be (" +
-                   reason + ")";
+            return "the file is too short or unreadable where the " + std::string(block.name) +
+                   " table should be (" + reason + ")";
         });
 }
 
@@ -112,7 +114,9 @@ Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
     return WriteBlocksInPlace(exePath, blocks, kMinimumExeSize);
 }
 
-Status WriteExeTables(const StrategicData& data) { return WriteExeTablesTo(ExecutablePath(data), TablesOf(data)); }
+Status WriteExeTables(const StrategicData& data) {
+    return WriteExeTablesTo(ExecutablePath(data), TablesOf(data));
+}
 
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables) {
     return ReadTableBlocks(

@@ -20,15 +20,15 @@ struct TableBlock {
 };
 
 inline constexpr std::uint32_t kRecordSize = 28;
-inline constexpr TableBlock kStrMapBlock{"STRMAP", 0x118180, 0x0, kMapCount * kRecordSize};
-inline constexpr TableBlock kStrArrowBlock{"STRARROW", 0x118640, 0x4B4, kArrowCount * kRecordSize};
-inline constexpr TableBlock kConnectionBlock{"connection", 0x119AF4, 0xD90, kMapCount * kMapCount * 4};
+inline constexpr TableBlock kStrMapBlock{"STRMAP", 0x118180, 0x0, kMapCount* kRecordSize};
+inline constexpr TableBlock kStrArrowBlock{"STRARROW", 0x118640, 0x4B4, kArrowCount* kRecordSize};
+inline constexpr TableBlock kConnectionBlock{"connection", 0x119AF4, 0xD90, kMapCount* kMapCount * 4};
 inline constexpr TableBlock kHotspotBlock{"hotspot", 0x125348, 0x2A74, kMapCount * 8};
 inline constexpr std::array<TableBlock, 4> kTableBlocks = {kStrMapBlock, kStrArrowBlock, kConnectionBlock,
                                                            kHotspotBlock};
 
-inline constexpr std::uint32_t kPatchFileSize = 0x2BCC;       // 11,212: the four blocks back to back
-inline constexpr std::uint32_t kMinimumExeSize = 0x1254A0;    // 1,201,312: the end of the hotspot block
+inline constexpr std::uint32_t kPatchFileSize = 0x2BCC;     // 11,212: the four blocks back to back
+inline constexpr std::uint32_t kMinimumExeSize = 0x1254A0;  // 1,201,312: the end of the hotspot block
 inline constexpr const char* kExeName = "CC4.EXE";
 
 using TablesImage = std::array<std::uint8_t, kPatchFileSize>;

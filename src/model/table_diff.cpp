@@ -17,8 +17,8 @@ constexpr std::array<Field, 7> kFields = {{{"Field0", &StrRecord::Field0},
                                            {"Height", &StrRecord::Height}}};
 
 template <std::size_t N>
-void DiffRecords(TableDifference::Table table, const std::array<StrRecord, N>& a, const std::array<StrRecord, N>& b,
-                 std::vector<TableDifference>& out) {
+void DiffRecords(TableDifference::Table table, const std::array<StrRecord, N>& a,
+                 const std::array<StrRecord, N>& b, std::vector<TableDifference>& out) {
     for (std::size_t i = 0; i < N; ++i) {
         for (const auto& [name, member] : kFields) {
             if (a[i].*member != b[i].*member) {
@@ -65,14 +65,16 @@ std::vector<std::string> DescribeDifferences(const ExeTables& a, const ExeTables
         const std::string to = std::to_string(d.after);
         switch (d.table) {
             case TableDifference::Table::StrMap:
-                lines.push_back("STRMAP " + std::to_string(d.index) + " " + d.field + ": " + from + " -> " + to);
+                lines.push_back("STRMAP " + std::to_string(d.index) + " " + d.field + ": " + from + " -> " +
+                                to);
                 break;
             case TableDifference::Table::StrArrow:
-                lines.push_back("STRARROW " + std::to_string(d.index) + " " + d.field + ": " + from + " -> " + to);
+                lines.push_back("STRARROW " + std::to_string(d.index) + " " + d.field + ": " + from + " -> " +
+                                to);
                 break;
             case TableDifference::Table::Connection:
-                lines.push_back("connection " + std::to_string(d.index) + " -> " + std::to_string(d.to) + ": " +
-                                ArrowText(d.before) + " -> " + ArrowText(d.after));
+                lines.push_back("connection " + std::to_string(d.index) + " -> " + std::to_string(d.to) +
+                                ": " + ArrowText(d.before) + " -> " + ArrowText(d.after));
                 break;
             case TableDifference::Table::Hotspot: {
                 if (d.index == lastHotspot) break;  // X and Y of one map make one line
@@ -80,7 +82,8 @@ std::vector<std::string> DescribeDifferences(const ExeTables& a, const ExeTables
                 const Hotspot& x = a.Hotspots[static_cast<std::size_t>(d.index)];
                 const Hotspot& y = b.Hotspots[static_cast<std::size_t>(d.index)];
                 lines.push_back("hotspot " + std::to_string(d.index) + ": (" + std::to_string(x.X) + ", " +
-                                std::to_string(x.Y) + ") -> (" + std::to_string(y.X) + ", " + std::to_string(y.Y) + ")");
+                                std::to_string(x.Y) + ") -> (" + std::to_string(y.X) + ", " +
+                                std::to_string(y.Y) + ")");
                 break;
             }
         }

@@ -1,8 +1,8 @@
 #include "platform/console.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "platform/text.h"
 #else
@@ -49,7 +49,9 @@ bool StandardInputIsTerminal() {
 
 #else
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 

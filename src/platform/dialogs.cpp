@@ -12,7 +12,8 @@ std::vector<FileFilter> ParseFilterList(const std::string& list) {
         start = bar + 1;
     }
     std::vector<FileFilter> filters;
-    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) filters.push_back(FileFilter{parts[i], parts[i + 1]});
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        filters.push_back(FileFilter{parts[i], parts[i + 1]});
     return filters;
 }
 

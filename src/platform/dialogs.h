@@ -39,7 +39,7 @@ struct ChosenFile {
 };
 
 class Dialogs {
-public:
+  public:
     virtual ~Dialogs() = default;
     // A message box with an OK button, titled kApplicationTitle, no icon.
     virtual void ShowMessage(const std::string& text) = 0;

@@ -30,14 +30,22 @@ FileFaults* g_faults = nullptr;
 
 const char* OpName(FileOp op) {
     switch (op) {
-        case FileOp::Open: return "open";
-        case FileOp::Read: return "read";
-        case FileOp::Write: return "write";
-        case FileOp::Flush: return "flush";
-        case FileOp::Close: return "close";
-        case FileOp::Rename: return "rename";
-        case FileOp::Remove: return "remove";
-        case FileOp::List: return "list";
+        case FileOp::Open:
+            return "open";
+        case FileOp::Read:
+            return "read";
+        case FileOp::Write:
+            return "write";
+        case FileOp::Flush:
+            return "flush";
+        case FileOp::Close:
+            return "close";
+        case FileOp::Rename:
+            return "rename";
+        case FileOp::Remove:
+            return "remove";
+        case FileOp::List:
+            return "list";
     }
     return "use";
 }
@@ -69,9 +77,7 @@ fs::path FsPath(const std::string& utf8) {
     return fs::path(std::move(converted));
 }
 #else
-fs::path FsPath(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path FsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 #endif
 
 std::string Utf8Of(const fs::path& p) {
@@ -224,8 +230,8 @@ Result<std::uint64_t> File::Size() {
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-    const bool endsInSeparator =
-        !folder.empty() && (folder.back() == kPathSeparator || (kPathSeparator == '\\' && folder.back() == '/'));
+    const bool endsInSeparator = !folder.empty() && (folder.back() == kPathSeparator ||
+                                                     (kPathSeparator == '\\' && folder.back() == '/'));
     return endsInSeparator ? folder + name : folder + kPathSeparator + name;
 }
 
@@ -282,7 +288,10 @@ Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilte
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
             const std::string full = folder + "/" + entry.name;
-            type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN : S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+            type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN
+                   : S_ISREG(info.st_mode)          ? DT_REG
+                   : S_ISDIR(info.st_mode)          ? DT_DIR
+                                                    : DT_UNKNOWN;
         }
         entry.regularFile = type == DT_REG;
         entry.folder = type == DT_DIR;
@@ -338,8 +347,8 @@ Status RemoveFile(const std::string& path) {
 
 Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data) {
     const std::string folder = ParentFolder(path);
-    const std::string temp =
-        (folder.empty() ? std::string() : folder + kPathSeparator) + "." + BaseName(path) + ".brindlewick-tmp";
+    const std::string temp = (folder.empty() ? std::string() : folder + kPathSeparator) + "." +
+                             BaseName(path) + ".brindlewick-tmp";
     Status written = [&]() -> Status {
         Result<File> file = File::Open(temp, File::Mode::Create);
         if (!file) return Error{path, file.error().reason};
@@ -381,9 +390,10 @@ Status BackUpBeforeWriting(const std::string& path) {
     const std::string backup = path + ".bak";
     if (!PathExists(path) || PathExists(backup)) return {};
     Result<std::string> content = ReadWholeFile(path);
-    Status copied = content ? WriteFileReplacing(backup, std::span(reinterpret_cast<const std::uint8_t*>(content->data()),
-                                                                   content->size()))
-                            : Status(content.error());
+    Status copied =
+        content ? WriteFileReplacing(backup, std::span(reinterpret_cast<const std::uint8_t*>(content->data()),
+                                                       content->size()))
+                : Status(content.error());
     if (!copied) return Error{backup, "could not make the backup: " + copied.error().reason};
     return {};
 }
@@ -408,13 +418,15 @@ Status RestoreBlocks(const std::string& path, File* open, const std::vector<File
 
 Error FailedAndRestored(const Error& failure, const Status& restored, const std::string& path) {
     if (restored.ok()) return Error{failure.path, failure.reason + "; the file was put back as it was"};
-    return Error{failure.path, failure.reason + "; putting the file back failed too (" + restored.error().reason +
-                                   "), so it may be damaged: the copy " + path + ".bak holds it as it was"};
+    return Error{failure.path, failure.reason + "; putting the file back failed too (" +
+                                   restored.error().reason + "), so it may be damaged: the copy " + path +
+                                   ".bak holds it as it was"};
 }
 
 }  // namespace
 
-Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks, std::uint64_t minimumSize) {
+Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks,
+                          std::uint64_t minimumSize) {
     Result<File> file = File::Open(path, File::Mode::UpdateExisting);
     if (!file) return file.error();
     Result<std::uint64_t> size = file->Size();
@@ -445,7 +457,8 @@ Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> bl
     if (Status s = file->Flush(); !s) {
         return FailedAndRestored(s.error(), RestoreBlocks(path, &file.value(), original), path);
     }
-    if (Status s = file->Close(); !s) return FailedAndRestored(s.error(), RestoreBlocks(path, nullptr, original), path);
+    if (Status s = file->Close(); !s)
+        return FailedAndRestored(s.error(), RestoreBlocks(path, nullptr, original), path);
     return {};
 }
 

@@ -18,7 +18,7 @@ enum class FileOp { Open, Read, Write, Flush, Close, Rename, Remove, List };
 // Test seam. While installed, every operation of the file layer first asks ShouldFail and fails
 // with an injected error when it answers true; successful reads and writes are reported to Moved.
 class FileFaults {
-public:
+  public:
     virtual ~FileFaults() = default;
     virtual bool ShouldFail(FileOp op, const std::string& path) = 0;
     virtual void Moved(FileOp /*op*/, const std::string& /*path*/, std::size_t /*bytes*/) {}
@@ -29,11 +29,11 @@ FileFaults* SetFileFaults(FileFaults* faults);
 
 // An open file. Closing happens in Close(), which reports errors, or silently on destruction.
 class File {
-public:
+  public:
     enum class Mode {
-        Read,           // existing file, reading only
-        UpdateExisting, // existing file, read and write in place; never truncated or created
-        Create,         // new or emptied file for writing
+        Read,            // existing file, reading only
+        UpdateExisting,  // existing file, read and write in place; never truncated or created
+        Create,          // new or emptied file for writing
     };
 
     static Result<File> Open(const std::string& path, Mode mode);
@@ -58,7 +58,7 @@ public:
     Status Close();
     Result<std::uint64_t> Size();
 
-private:
+  private:
     File(int descriptor, std::string path) : fd_(descriptor), path_(std::move(path)) {}
 
     int fd_ = -1;
@@ -132,7 +132,8 @@ struct FileBlock {
 // read and kept; when a write, the flush or the close fails, those bytes are written back and the
 // error says whether that worked. So on failure the file is as it was, or the message says it may not
 // be and where the backup is.
-Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks, std::uint64_t minimumSize);
+Status WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks,
+                          std::uint64_t minimumSize);
 
 // Before the first write into an existing file: copies it to path + ".bak", unless a file of that
 // name already exists (a backup made earlier, or the user's own, is never replaced). Nothing to do

@@ -19,7 +19,7 @@ struct Error {
 
 // The outcome of an operation that gives nothing back: success, or an Error.
 class [[nodiscard]] Status {
-public:
+  public:
     Status() = default;
     Status(Error error) : error_(std::move(error)) {}  // NOLINT: an Error converts to a failed Status
 
@@ -27,14 +27,14 @@ public:
     explicit operator bool() const { return ok(); }
     const Error& error() const { return *error_; }
 
-private:
+  private:
     std::optional<Error> error_;
 };
 
 // A value, or the Error that kept it from being made.
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::move(value)) {}      // NOLINT: a value converts to a successful Result
     Result(Error error) : state_(std::move(error)) {}  // NOLINT: an Error converts to a failed Result
 
@@ -49,7 +49,7 @@ public:
     const Error& error() const { return std::get<Error>(state_); }
     Status status() const { return ok() ? Status() : Status(error()); }
 
-private:
+  private:
     std::variant<T, Error> state_;
 };
 

@@ -104,8 +104,8 @@ void AppendCodePointAsUtf8(std::string& out, char32_t codePoint) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
@@ -143,7 +143,8 @@ Result<std::string> Utf8ToAnsi(std::string_view utf8) {
         const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wsize, encoded,
                                           sizeof encoded, nullptr, &usedDefault);
         if (n <= 0 || usedDefault) {
-            return Error{"", "the character " + DescribeCodePoint(cp) + " cannot be stored in the game's character set"};
+            return Error{"", "the character " + DescribeCodePoint(cp) +
+                                 " cannot be stored in the game's character set"};
         }
         out.append(encoded, static_cast<std::size_t>(n));
     }
@@ -167,7 +168,8 @@ Result<std::string> Utf8ToAnsi(std::string_view utf8) {
         if (cp == 0xFFFFFFFF) return Error{"", "the text is not valid UTF-8"};
         const int byte = EncodeCodePoint(cp);
         if (byte < 0) {
-            return Error{"", "the character " + DescribeCodePoint(cp) + " cannot be stored in the game's character set"};
+            return Error{"", "the character " + DescribeCodePoint(cp) +
+                                 " cannot be stored in the game's character set"};
         }
         out += static_cast<char>(byte);
     }

@@ -1,8 +1,7 @@
 #include "check/consistency_check.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "mapfiles/demo_campaign.h"
 
@@ -58,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AllValid", [](StrategicData&) {}, ""},
         CheckCase{"ArrowWithoutWidth", [](StrategicData& d) { d.StrArrow[5].Width = 0; },
                   "\r\nInvalid size for STRARROW 5"},
-        CheckCase{"ExitWithoutArrowStopsAtTheFirstRule",
-                  [](StrategicData& d) { d.ExitLinks(3, 4) = 7; },
+        CheckCase{"ExitWithoutArrowStopsAtTheFirstRule", [](StrategicData& d) { d.ExitLinks(3, 4) = 7; },
                   "\r\nNo STRARROW defined for BTD link from 003 m3.btd to map 007 m7.btd via VL4"},
         CheckCase{"ArrowThereNoArrowBackUsesNumbers",
                   [](StrategicData& d) {
@@ -75,13 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\r\nNo reciprocating STRARROW defined for link from 3 to map 7"
                   "\r\nNo STRARROW defined for BTD link from 007 m7.btd to map 003 m3.btd via VL0"},
-        CheckCase{"ArrowsBothWaysNoExitBack",
-                  [](StrategicData& d) {
-                      d.ExitLinks(3, 0) = 7;
-                      d.Connections(3, 7) = 0;
-                      d.Connections(7, 3) = 0;
-                  },
-                  "\r\nNo reciprocating BTD link defined for connection from map 003 m3.btd to map 007 m7.btd"},
+        CheckCase{
+            "ArrowsBothWaysNoExitBack",
+            [](StrategicData& d) {
+                d.ExitLinks(3, 0) = 7;
+                d.Connections(3, 7) = 0;
+                d.Connections(7, 3) = 0;
+            },
+            "\r\nNo reciprocating BTD link defined for connection from map 003 m3.btd to map 007 m7.btd"},
         CheckCase{"TwoExitsToTheSameMapAreTestedSeparately",
                   [](StrategicData& d) {
                       d.ExitLinks(3, 1) = 7;
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "\r\nInvalid destination map 43 for BTD link from 003 m3.btd via VL2"
                   "\r\nInvalid destination map 255 for BTD link from 004 m4.btd via VL9"},
-        CheckCase{"AMapWithoutRosterEntryHasAnEmptyName",
-                  [](StrategicData& d) { d.ExitLinks(20, 0) = 3; },
+        CheckCase{"AMapWithoutRosterEntryHasAnEmptyName", [](StrategicData& d) { d.ExitLinks(20, 0) = 3; },
                   "\r\nNo STRARROW defined for BTD link from  to map 003 m3.btd via VL0"},
         CheckCase{"HotspotCornersPass",
                   [](StrategicData& d) {
@@ -131,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\r\nInvalid tile coordinates for STRMAP 6"},
         CheckCase{"TileWithoutSize", [](StrategicData& d) { d.StrMap[42].Height = 0; },
                   "\r\nInvalid size for STRMAP 42"},
-        CheckCase{"OnlyTheCornerIsRangeTested", [](StrategicData& d) { d.StrMap[1] = {0, 0, 0, 800, 600, 500, 500}; },
-                  ""},
+        CheckCase{"OnlyTheCornerIsRangeTested",
+                  [](StrategicData& d) { d.StrMap[1] = {0, 0, 0, 800, 600, 500, 500}; }, ""},
         CheckCase{"ArrowOutOfRangeHidesItsSize",
                   [](StrategicData& d) { d.StrArrow[80] = StrArrowEntry{0, 0, 0, 900, 0, 0, 0}; },
                   "\r\nInvalid coordinates for STRARROW 80"},
@@ -150,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Check, ItsTextSplitsIntoItsMessages) {
     EXPECT_EQ(CheckMessages(""), std::vector<std::string>{});
-    EXPECT_EQ(CheckMessages("\r\nInvalid size for STRARROW 5"), std::vector<std::string>{"Invalid size for STRARROW 5"});
+    EXPECT_EQ(CheckMessages("\r\nInvalid size for STRARROW 5"),
+              std::vector<std::string>{"Invalid size for STRARROW 5"});
     EXPECT_EQ(CheckMessages("\r\nA\r\n\r\nB"), (std::vector<std::string>{"A", "", "B"}));
 }
 
@@ -160,7 +159,8 @@ TEST(Check, AFreshModelReadsAsTenExitsToMapZeroFromEverySlot) {
     // Before any Open the tables are zero: every connection holds arrow 0 and every victory location
     // exits to map 0, and every size is 0.
     const std::string text = CheckStrategicData(StrategicData{});
-    EXPECT_NE(text.find("\r\nNo reciprocating BTD link defined for connection from map  to map "), std::string::npos);
+    EXPECT_NE(text.find("\r\nNo reciprocating BTD link defined for connection from map  to map "),
+              std::string::npos);
     EXPECT_NE(text.find("\r\nInvalid size for STRARROW 80"), std::string::npos);
 }
 

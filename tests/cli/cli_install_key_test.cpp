@@ -2,7 +2,6 @@
 // as File > Open does, when no --game-folder is given.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "cli_run.h"

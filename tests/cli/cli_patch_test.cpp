@@ -1,7 +1,6 @@
 // The patch workflow on the command line: diff two sets of tables, apply a patch to an executable.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "cli_run.h"
@@ -16,7 +15,7 @@ using test::RunCli;
 
 // A stock campaign, and a patch of it with a moved tile and a re-drawn link.
 class PatchWorkflow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game_ = test::WriteCampaignFixture(BuildDemoCampaign());
         exe_ = JoinPath(game_, "CC4.EXE");
@@ -42,9 +41,10 @@ TEST_F(PatchWorkflow, DiffNamesEachChangeAndApplyMakesTheCopiesEqual) {
 
     const CliRun json = RunCli({"diff", exe_, patch_, "--json"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(nlohmann::json::parse(json.out),
-              nlohmann::json::parse(R"([{"table":"strmap","index":5,"field":"left","before":230,"after":333},)"
-                                    R"({"table":"connections","from":0,"to":1,"before":0,"after":40}])"));
+    EXPECT_EQ(
+        nlohmann::json::parse(json.out),
+        nlohmann::json::parse(R"([{"table":"strmap","index":5,"field":"left","before":230,"after":333},)"
+                              R"({"table":"connections","from":0,"to":1,"before":0,"after":40}])"));
 
     const CliRun apply = RunCli({"apply", patch_, exe_, "--yes"});
     ASSERT_EQ(apply.status, 0) << apply.err;
@@ -67,7 +67,8 @@ TEST_F(PatchWorkflow, ApplyRefusesAPatchThatFailsTheCheckAndWritesNothing) {
     const auto before = test::SnapshotFolder(game_);
     const CliRun refused = RunCli({"apply", patch_, exe_, "--yes"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("No reciprocating STRARROW defined for link from 0 to map 1"), std::string::npos);
+    EXPECT_NE(refused.err.find("No reciprocating STRARROW defined for link from 0 to map 1"),
+              std::string::npos);
     EXPECT_EQ(test::SnapshotFolder(game_), before);
     EXPECT_EQ(RunCli({"apply", patch_, exe_, "--yes", "--no-check"}).status, 0);
     EXPECT_EQ(RunCli({"diff", patch_, exe_}).status, 0);

@@ -3,7 +3,6 @@
 // drive letter with backslashes, and a program's text output ends its lines with CR LF.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "cli_run.h"
@@ -42,9 +41,12 @@ std::string DumpOf(const StrategicData& data) {
     for (const StrRecord& r : data.StrArrow) strarrow.push_back(RecordJson(r));
     json hotspots = json::array();
     for (const Hotspot& h : data.Hotspots) hotspots.push_back(json{{"x", h.X}, {"y", h.Y}});
-    return json{{"strmap", strmap},         {"strarrow", strarrow},
-                {"connections", GridJson(data.Connections)}, {"hotspots", hotspots},
-                {"roster", data.Roster.Texts()},         {"exitLinks", GridJson(data.ExitLinks)}}
+    return json{{"strmap", strmap},
+                {"strarrow", strarrow},
+                {"connections", GridJson(data.Connections)},
+                {"hotspots", hotspots},
+                {"roster", data.Roster.Texts()},
+                {"exitLinks", GridJson(data.ExitLinks)}}
                .dump() +
            "\n";
 }
@@ -80,7 +82,8 @@ class CliOutputTest : public ::testing::Test {
 TEST_F(CliOutputTest, TheFixtureLiesWhereAUserOfThePlatformKeepsTheGame) {
 #ifdef _WIN32
     ASSERT_GE(folder_.size(), 3u);
-    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(folder_[0])) && folder_.substr(1, 2) == ":\\") << folder_;
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(folder_[0])) && folder_.substr(1, 2) == ":\\")
+        << folder_;
     EXPECT_EQ(folder_.find('/'), std::string::npos) << folder_;
 #else
     EXPECT_EQ(folder_.front(), '/') << folder_;

@@ -78,7 +78,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
     WriteBytes(in, std::vector<std::uint8_t>(input.begin(), input.end()));
     std::string command = Quoted(BW_CLI_PATH);
     for (const std::string& a : args) command += " " + Quoted(a);
-    command += " >" + Quoted(JoinPath(scratch, "out")) + " 2>" + Quoted(JoinPath(scratch, "err")) + " <" + Quoted(in);
+    command += " >" + Quoted(JoinPath(scratch, "out")) + " 2>" + Quoted(JoinPath(scratch, "err")) + " <" +
+               Quoted(in);
     CliRun run;
     run.status = RunShell(command);
     run.rawOut = Slurp(JoinPath(scratch, "out"));

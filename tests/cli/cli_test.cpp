@@ -1,13 +1,11 @@
 // brindlewick-cli run as a user runs it: a real process on real files, its output and exit status.
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 #include "cli_run.h"
 #include "fixtures.h"
 #include "model/table_blocks.h"
-
 
 namespace bw {
 namespace {
@@ -85,7 +83,8 @@ TEST(CliDump, GivesEveryTableAsJsonWithExactlyTheDocumentedKeys) {
     const nlohmann::json j = nlohmann::json::parse(run.out);
     std::vector<std::string> keys;
     for (const auto& [key, value] : j.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"connections", "exitLinks", "hotspots", "roster", "strarrow", "strmap"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"connections", "exitLinks", "hotspots", "roster", "strarrow",
+                                              "strmap"}));
     ASSERT_EQ(j["strmap"].size(), 43u);
     ASSERT_EQ(j["strarrow"].size(), 81u);
     EXPECT_EQ(j["strmap"][4]["field2"], -77);

@@ -2,10 +2,9 @@
 // the program defines for it: a clear message and nothing lost, or the file opened with a warning,
 // or the problem left to the check before a save.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "check/consistency_check.h"
 #include "file_commands_fixture.h"
@@ -20,13 +19,13 @@ struct Folder {
 
 struct BadInput {
     const char* name;
-    std::function<void(Campaign&)> change;          // before the campaign is written
-    std::function<void(const Folder&)> damage;      // after it is written
-    const char* chosen;                             // the file chosen in the Open dialog
-    bool opens;                                     // false: an error box and the model unchanged
-    const char* inMessage;                          // in the one box shown ("" when none is)
-    int rosterCount;                                // after a successful Open
-    const char* inCheck;                            // in the check's text ("" when it passes)
+    std::function<void(Campaign&)> change;      // before the campaign is written
+    std::function<void(const Folder&)> damage;  // after it is written
+    const char* chosen;                         // the file chosen in the Open dialog
+    bool opens;                                 // false: an error box and the model unchanged
+    const char* inMessage;                      // in the one box shown ("" when none is)
+    int rosterCount;                            // after a successful Open
+    const char* inCheck;                        // in the check's text ("" when it passes)
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -81,28 +80,31 @@ TEST_P(BadInputs, HaveTheirDefinedOutcome) {
 INSTANTIATE_TEST_SUITE_P(
     Campaigns, BadInputs,
     ::testing::Values(
-        BadInput{"EmptyExecutable", nullptr, [](const Folder& f) { Resize(JoinPath(f.game, kExeName), 0); }, kExeName,
-                 false, "Error: ", 0, ""},
+        BadInput{"EmptyExecutable", nullptr, [](const Folder& f) { Resize(JoinPath(f.game, kExeName), 0); },
+                 kExeName, false, "Error: ", 0, ""},
         BadInput{"ExecutableEndingInsideTheTables", nullptr,
-                 [](const Folder& f) { Resize(JoinPath(f.game, kExeName), kMinimumExeSize - 1); }, kExeName, false,
-                 "too short", 0, ""},
+                 [](const Folder& f) { Resize(JoinPath(f.game, kExeName), kMinimumExeSize - 1); }, kExeName,
+                 false, "too short", 0, ""},
         BadInput{"HugeExecutableIsReadOnlyWhereTheTablesAre", nullptr,
-                 [](const Folder& f) { Resize(JoinPath(f.game, kExeName), 1ull << 32); }, kExeName, true, "", 12, ""},
+                 [](const Folder& f) { Resize(JoinPath(f.game, kExeName), 1ull << 32); }, kExeName, true, "",
+                 12, ""},
         BadInput{"AFolderNamedLikeTheExecutable", nullptr,
                  [](const Folder& f) {
                      std::filesystem::remove(JoinPath(f.game, kExeName));
                      std::filesystem::create_directory(JoinPath(f.game, kExeName));
                  },
                  kExeName, false, "Error: ", 0, ""},
-        BadInput{"EmptyPatchFile", nullptr, [](const Folder& f) { Resize(JoinPath(f.game, "Campaign.bwp"), 0); },
-                 "Campaign.bwp", false, "Error: ", 0, ""},
+        BadInput{"EmptyPatchFile", nullptr,
+                 [](const Folder& f) { Resize(JoinPath(f.game, "Campaign.bwp"), 0); }, "Campaign.bwp", false,
+                 "Error: ", 0, ""},
         BadInput{"PatchFileLongerThanItsTables", nullptr,
-                 [](const Folder& f) { Resize(JoinPath(f.game, "Campaign.bwp"), 50000); }, "Campaign.bwp", true, "",
-                 12, ""},
-        BadInput{"AFileOfNeitherKind", nullptr, [](const Folder& f) { WriteBytes(JoinPath(f.game, "notes.txt"), {1}); },
-                 "notes.txt", false, "doesn't appear to be CC4.EXE or a valid patch file", 0, ""},
-        BadInput{"NoMapsFolder", nullptr, [](const Folder& f) { std::filesystem::remove_all(f.maps); }, kExeName,
-                 true, "No Maps folder", 0, ""},  // no map file: no exits, so no link to check
+                 [](const Folder& f) { Resize(JoinPath(f.game, "Campaign.bwp"), 50000); }, "Campaign.bwp",
+                 true, "", 12, ""},
+        BadInput{"AFileOfNeitherKind", nullptr,
+                 [](const Folder& f) { WriteBytes(JoinPath(f.game, "notes.txt"), {1}); }, "notes.txt", false,
+                 "doesn't appear to be CC4.EXE or a valid patch file", 0, ""},
+        BadInput{"NoMapsFolder", nullptr, [](const Folder& f) { std::filesystem::remove_all(f.maps); },
+                 kExeName, true, "No Maps folder", 0, ""},  // no map file: no exits, so no link to check
         BadInput{"FortyFiveMapFiles",
                  [](Campaign& c) {
                      for (int i = 0; i < 33; ++i) {
@@ -126,19 +128,22 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kExeName, true, "Kestrel.btd", 10,
                  "No reciprocating BTD link defined for connection from map 007 Harrow.btd to map \r\n"},
-        BadInput{"ARepeatedMapIndex", [](Campaign& c) { c.maps[11].records.Header.MapIndex = 10; }, nullptr, kExeName,
-                 true, "indices do not run", 12, "No reciprocating"},
-        BadInput{"AMapIndexBeyondTheLastMap", [](Campaign& c) { c.maps[11].records.Header.MapIndex = 200; }, nullptr,
-                 kExeName, true, "200", 12,
-                 "No reciprocating BTD link defined for connection from map 007 Harrow.btd to map 200 Larkhill.btd"},
+        BadInput{"ARepeatedMapIndex", [](Campaign& c) { c.maps[11].records.Header.MapIndex = 10; }, nullptr,
+                 kExeName, true, "indices do not run", 12, "No reciprocating"},
+        BadInput{"AMapIndexBeyondTheLastMap", [](Campaign& c) { c.maps[11].records.Header.MapIndex = 200; },
+                 nullptr, kExeName, true, "200", 12,
+                 "No reciprocating BTD link defined for connection from map 007 Harrow.btd to map 200 "
+                 "Larkhill.btd"},
         BadInput{"ExitsToMapsThatCannotExist",
                  [](Campaign& c) {
                      c.maps[4].records.Locations[0].Destination = 43;
                      c.maps[5].records.Locations[1].Destination = 255;
                  },
-                 nullptr, kExeName, true, "", 12, "Invalid destination map 43 for BTD link from 004 Elderby.btd via VL0"},
-        BadInput{"TypeCodesOutsideTheTable", [](Campaign& c) { c.maps[0].records.Locations[5].TypeCode = 75; },
-                 nullptr, kExeName, true, "", 12, ""},
+                 nullptr, kExeName, true, "", 12,
+                 "Invalid destination map 43 for BTD link from 004 Elderby.btd via VL0"},
+        BadInput{"TypeCodesOutsideTheTable",
+                 [](Campaign& c) { c.maps[0].records.Locations[5].TypeCode = 75; }, nullptr, kExeName, true,
+                 "", 12, ""},
         BadInput{"ConnectionCellsOutsideTheArrows",
                  [](Campaign& c) {
                      c.tables.Connections(0, 1) = 500;

@@ -2,11 +2,11 @@
 // unsaved-changes flag are as before the command, and every file on disk is as it was (a complete
 // backup of the executable may have been made).
 
-#include <gtest/gtest.h>
+#include "fault_sweep.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "fault_sweep.h"
 #include "file_commands_fixture.h"
 
 namespace bw::test {
@@ -73,35 +73,34 @@ TEST_P(EveryFileFault, IsReportedAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileCommands, EveryFileFault,
-    ::testing::Values(
-        Command{"SaveExeChanges", kExeName,
-                [](Scene& s) {
-                    s.dialogs.WillAnswer(Answer::Yes);
-                    s.commands.SaveExeChanges();
-                }},
-        Command{"SavePatchFileToANewFile", "New.bwp",
-                [](Scene& s) {
-                    s.dialogs.WillChoose(ChosenFile{JoinPath(s.folder, "New.bwp"), "New.bwp"});
-                    s.commands.SavePatchFile();
-                }},
-        Command{"SavePatchFileOverAnExistingFile", "Campaign.bwp",
-                [](Scene& s) {
-                    s.dialogs.WillChoose(ChosenFile{s.patch, "Campaign.bwp"});
-                    s.dialogs.WillAnswer(Answer::Yes);
-                    s.commands.SavePatchFile();
-                }},
-        Command{"OpenTheExecutable", kExeName,
-                [](Scene& s) {
-                    s.dialogs.WillChoose(ChosenFile{s.exe, kExeName});
-                    s.dialogs.WillAnswer(Answer::Yes);  // discard the edit
-                    s.commands.Open();
-                }},
-        Command{"OpenAPatchFile", "Campaign.bwp",
-                [](Scene& s) {
-                    s.dialogs.WillChoose(ChosenFile{s.patch, "Campaign.bwp"});
-                    s.dialogs.WillAnswer(Answer::Yes);
-                    s.commands.Open();
-                }}),
+    ::testing::Values(Command{"SaveExeChanges", kExeName,
+                              [](Scene& s) {
+                                  s.dialogs.WillAnswer(Answer::Yes);
+                                  s.commands.SaveExeChanges();
+                              }},
+                      Command{"SavePatchFileToANewFile", "New.bwp",
+                              [](Scene& s) {
+                                  s.dialogs.WillChoose(ChosenFile{JoinPath(s.folder, "New.bwp"), "New.bwp"});
+                                  s.commands.SavePatchFile();
+                              }},
+                      Command{"SavePatchFileOverAnExistingFile", "Campaign.bwp",
+                              [](Scene& s) {
+                                  s.dialogs.WillChoose(ChosenFile{s.patch, "Campaign.bwp"});
+                                  s.dialogs.WillAnswer(Answer::Yes);
+                                  s.commands.SavePatchFile();
+                              }},
+                      Command{"OpenTheExecutable", kExeName,
+                              [](Scene& s) {
+                                  s.dialogs.WillChoose(ChosenFile{s.exe, kExeName});
+                                  s.dialogs.WillAnswer(Answer::Yes);  // discard the edit
+                                  s.commands.Open();
+                              }},
+                      Command{"OpenAPatchFile", "Campaign.bwp",
+                              [](Scene& s) {
+                                  s.dialogs.WillChoose(ChosenFile{s.patch, "Campaign.bwp"});
+                                  s.dialogs.WillAnswer(Answer::Yes);
+                                  s.commands.Open();
+                              }}),
     [](const ::testing::TestParamInfo<Command>& param) { return std::string(param.param.name); });
 
 TEST(MapFileFaultsDuringAnOpen, LeaveThatMapOutWithAWarningAndOpenTheRest) {

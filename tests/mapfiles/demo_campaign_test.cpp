@@ -30,7 +30,8 @@ TEST(DemoCampaign, PlacesEveryUsedTileAndArrowOnTheScreen) {
         for (int b = 0; b < kMapCount; ++b) {
             if (c.tables.Connections(a, b) == kNoConnection) continue;
             ++connections;
-            const StrArrowEntry& arrow = c.tables.StrArrow[static_cast<std::size_t>(c.tables.Connections(a, b))];
+            const StrArrowEntry& arrow =
+                c.tables.StrArrow[static_cast<std::size_t>(c.tables.Connections(a, b))];
             EXPECT_LE(arrow.Left + arrow.Width, 800);
             EXPECT_LE(arrow.Top + arrow.Height, 600);
         }

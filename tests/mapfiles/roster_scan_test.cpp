@@ -12,7 +12,7 @@ using test::FileFaultInjector;
 
 // A game folder with a Maps folder of hand-made map files.
 class ScanFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         game_ = test::FreshFolder();
         maps_ = JoinPath(game_, "Maps");
@@ -66,7 +66,8 @@ TEST_F(ScanFixture, EveryRowWithoutAMapFileIsClearedEvenAfterAnEarlierScan) {
     for (int m = 0; m < kMapCount; ++m) WriteMap("m" + ThreeDigits(m) + ".btd", m, {(m + 1) % kMapCount});
     EXPECT_FALSE(RefreshMapList(data_).positionsDisagree);
     EXPECT_EQ(Row(41), Exits({42}));
-    for (int m = 40; m < kMapCount; ++m) ASSERT_TRUE(RemoveFile(JoinPath(maps_, "m" + ThreeDigits(m) + ".btd")).ok());
+    for (int m = 40; m < kMapCount; ++m)
+        ASSERT_TRUE(RemoveFile(JoinPath(maps_, "m" + ThreeDigits(m) + ".btd")).ok());
     RefreshMapList(data_);
     EXPECT_EQ(data_.Roster.Count(), 40);
     for (int m = 40; m < kMapCount; ++m) EXPECT_EQ(Row(m), Exits({})) << m;

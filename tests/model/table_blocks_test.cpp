@@ -28,8 +28,10 @@ TEST(TableBlocks, EncodesEachValueLittleEndianAtItsPlace) {
     tables.StrMap[2].Left = 5;
     const TablesImage image = EncodeTables(tables);
     const std::uint8_t* cells = image.data() + kConnectionBlock.patchOffset;
-    EXPECT_EQ(std::vector<std::uint8_t>(cells + 4, cells + 8), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(std::vector<std::uint8_t>(cells + 172, cells + 176), (std::vector<std::uint8_t>{0x50, 0, 0, 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(cells + 4, cells + 8),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(std::vector<std::uint8_t>(cells + 172, cells + 176),
+              (std::vector<std::uint8_t>{0x50, 0, 0, 0}));
     const std::uint8_t* y3 = image.data() + kHotspotBlock.patchOffset + 8 * 3 + 4;
     EXPECT_EQ(std::vector<std::uint8_t>(y3, y3 + 4), (std::vector<std::uint8_t>{4, 3, 2, 1}));
     EXPECT_EQ(image[2 * 28 + 12], 5);
@@ -37,7 +39,7 @@ TEST(TableBlocks, EncodesEachValueLittleEndianAtItsPlace) {
 }
 
 class ExecutableFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = test::WriteCampaignFixture(BuildDemoCampaign());
         exe_ = JoinPath(folder_, "CC4.EXE");
@@ -193,7 +195,8 @@ TEST(PatchFile, AFailedWriteLeavesAnExistingFileAndNoTemporaryFileBehind) {
         FileFaultInjector fault(op, 1);
         EXPECT_FALSE(WritePatchFile(data, path).ok());
         EXPECT_TRUE(fault.Fired());
-        EXPECT_EQ(test::SnapshotFolder(folder), (std::map<std::string, std::vector<std::uint8_t>>{{"mod.bwp", old}}));
+        EXPECT_EQ(test::SnapshotFolder(folder),
+                  (std::map<std::string, std::vector<std::uint8_t>>{{"mod.bwp", old}}));
     }
 }
 

@@ -36,7 +36,7 @@ TEST(TableDiff, DescribesEachChangeInTableOrder) {
                                              "hotspot 2: (10, 20) -> (15, 20)",
                                          }));
     b.Hotspots[2].Y = 25;
-    EXPECT_EQ(DiffTables(a, b).size(), 8u);                // X and Y counted apart
+    EXPECT_EQ(DiffTables(a, b).size(), 8u);                                          // X and Y counted apart
     EXPECT_EQ(DescribeDifferences(a, b).back(), "hotspot 2: (10, 20) -> (15, 25)");  // described together
 }
 

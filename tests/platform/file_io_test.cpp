@@ -1,9 +1,8 @@
 #include "platform/file_io.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -54,7 +53,8 @@ TEST(FileLayer, OnWindowsTheHiddenAndSystemAttributesHideAFile) {
         const std::string path = JoinPath(folder, c.name);
         test::WriteBytes(path, {1});
         if (c.attribute != 0) {
-            const std::wstring wide = std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
+            const std::wstring wide =
+                std::filesystem::path(std::u8string(path.begin(), path.end())).wstring();
             ASSERT_TRUE(SetFileAttributesW(wide.c_str(), c.attribute)) << c.name;
         }
     }

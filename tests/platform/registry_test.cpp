@@ -3,7 +3,6 @@
 // SystemInstallLocation and ReadInstallDir.
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -33,8 +32,8 @@ TEST_F(RegistryLookupTest, FindsTheKeyThatA32BitInstallerLeftUnderWow6432Node) {
     HKEY key = nullptr;
     const std::string path =
         "Software\\Wow6432Node\\" + std::string(kInstallKeyPath).substr(std::string("Software\\").size());
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const std::string value = RegistryText("C:\\Games\\CC4\\");
     ASSERT_EQ(RegSetValueExA(key, kInstallValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data()),
@@ -80,16 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                    REG_SZ, std::nullopt},
         LookupCase{"Of1023CharactersAndItsNulFits", InstallKeyPlace::Machine32, RegistryText(k1023), REG_SZ,
                    k1023},
-        LookupCase{"Of1024CharactersItsNulDoesNotFit", InstallKeyPlace::Machine32, RegistryText(k1024), REG_SZ,
-                   std::nullopt},
-        LookupCase{"WithoutFinalNul", InstallKeyPlace::Machine32, "C:\\Games\\CC4\\", REG_SZ, "C:\\Games\\CC4\\"},
+        LookupCase{"Of1024CharactersItsNulDoesNotFit", InstallKeyPlace::Machine32, RegistryText(k1024),
+                   REG_SZ, std::nullopt},
+        LookupCase{"WithoutFinalNul", InstallKeyPlace::Machine32, "C:\\Games\\CC4\\", REG_SZ,
+                   "C:\\Games\\CC4\\"},
         LookupCase{"WithoutFinalNulAll1024BytesFit", InstallKeyPlace::Machine32, k1024, REG_SZ, k1024},
-        LookupCase{"BinaryWithoutNulIsReadToTheReturnedSize", InstallKeyPlace::Machine32, "C:\\CC4", REG_BINARY,
-                   "C:\\CC4"},
+        LookupCase{"BinaryWithoutNulIsReadToTheReturnedSize", InstallKeyPlace::Machine32, "C:\\CC4",
+                   REG_BINARY, "C:\\CC4"},
         LookupCase{"EndsAtTheFirstNul", InstallKeyPlace::Machine32, std::string("C:\\A\\\0junk\0", 11),
                    REG_BINARY, "C:\\A\\"},
-        LookupCase{"TypeIsNotTestedNorExpanded", InstallKeyPlace::Machine32, RegistryText("%ProgramFiles%\\CC4"),
-                   REG_EXPAND_SZ, "%ProgramFiles%\\CC4"},
+        LookupCase{"TypeIsNotTestedNorExpanded", InstallKeyPlace::Machine32,
+                   RegistryText("%ProgramFiles%\\CC4"), REG_EXPAND_SZ, "%ProgramFiles%\\CC4"},
         LookupCase{"Empty", InstallKeyPlace::Machine32, RegistryText(""), REG_SZ, ""},
         LookupCase{"ValueMissing", InstallKeyPlace::Machine32, std::nullopt, REG_SZ, std::nullopt},
         LookupCase{"VirtualStoreCopyOfThe32BitKey", InstallKeyPlace::VirtualStore32,

@@ -24,9 +24,9 @@ TEST(AnsiText, DecodesAsWindows1252) {
         unsigned char byte;
         const char* utf8;
     } cases[] = {
-        {0x41, "A"},           {0x80, "\u20AC"},  // euro sign
-        {0x9F, "\u0178"},      {0xE9, "\u00E9"},  // Y diaeresis, e acute
-        {0x81, "\u0081"},      {0x9D, "\u009D"},  // undefined in Windows-1252: the C1 control of that value
+        {0x41, "A"},      {0x80, "\u20AC"},  // euro sign
+        {0x9F, "\u0178"}, {0xE9, "\u00E9"},  // Y diaeresis, e acute
+        {0x81, "\u0081"}, {0x9D, "\u009D"},  // undefined in Windows-1252: the C1 control of that value
         {0x93, "\u201C"},
     };
     for (const auto& c : cases) {
@@ -48,7 +48,8 @@ TEST(AnsiText, RefusesCharactersTheCharacterSetCannotHold) {
 TEST(AnsiText, OnWindowsEveryByteOfASingleByteCodePageRoundTrips) {
     CPINFO info{};
     ASSERT_TRUE(GetCPInfo(CP_ACP, &info));
-    if (info.MaxCharSize != 1) GTEST_SKIP() << "the ANSI code page " << GetACP() << " has multi-byte characters";
+    if (info.MaxCharSize != 1)
+        GTEST_SKIP() << "the ANSI code page " << GetACP() << " has multi-byte characters";
     for (int b = 1; b <= 0xFF; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = AnsiToUtf8(byte);

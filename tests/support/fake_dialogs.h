@@ -12,12 +12,12 @@
 namespace bw::test {
 
 class FakeDialogs final : public Dialogs {
-public:
+  public:
     struct Shown {
         enum class Kind { Message, Question, OpenDialog, SaveDialog };
         Kind kind;
-        std::string text;              // message or question text; "" for file dialogs
-        FileDialogSettings settings;   // for file dialogs
+        std::string text;             // message or question text; "" for file dialogs
+        FileDialogSettings settings;  // for file dialogs
     };
 
     // Script: answers for the next questions, in order.
@@ -41,7 +41,7 @@ public:
     int beeps = 0;
     bool ended = false;
 
-private:
+  private:
     std::deque<Answer> answers_;
     std::deque<std::optional<ChosenFile>> choices_;
 };

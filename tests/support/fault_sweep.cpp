@@ -4,7 +4,7 @@ namespace bw::test {
 
 namespace {
 
-constexpr FileOp kOps[] = {FileOp::Open, FileOp::Read,   FileOp::Write, FileOp::Flush,
+constexpr FileOp kOps[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,  FileOp::Flush,
                            FileOp::Close, FileOp::Rename, FileOp::Remove, FileOp::List};
 constexpr const char* kOpNames[] = {"open", "read", "write", "flush", "close", "rename", "remove", "list"};
 
@@ -15,7 +15,8 @@ std::string SweepStep::Name() const {
 }
 
 int SweepFileFaults(const std::string& pathFilter, const std::function<void()>& setup,
-                    const std::function<void()>& command, const std::function<void(const SweepStep&)>& check) {
+                    const std::function<void()>& command,
+                    const std::function<void(const SweepStep&)>& check) {
     std::map<FileOp, int> counts;
     setup();
     {

@@ -3,9 +3,8 @@
 // operations of each kind on the paths it is watched on; then, for each of those operations, a
 // fresh run fails exactly that one and the test's check looks at the outcome.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "fixtures.h"

@@ -1,10 +1,9 @@
 #include "fixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 #ifdef _WIN32

@@ -37,7 +37,7 @@ std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::strin
 // kind op (counted from 1; 0 fails none) and counts every operation and every byte moved. With a
 // path filter only operations on paths containing it are counted and can fail.
 class FileFaultInjector final : public FileFaults {
-public:
+  public:
     FileFaultInjector();
     FileFaultInjector(FileOp op, int failAt, std::string pathFilter = "");
     ~FileFaultInjector() override;
@@ -47,13 +47,13 @@ public:
     bool ShouldFail(FileOp op, const std::string& path) override;
     void Moved(FileOp op, const std::string& path, std::size_t bytes) override;
 
-    int Count(FileOp op) const;                 // operations of that kind attempted
+    int Count(FileOp op) const;  // operations of that kind attempted
     std::size_t BytesRead() const { return bytesRead_; }
     std::size_t BytesWritten() const { return bytesWritten_; }
-    int Reads() const { return reads_; }         // successful reads
-    bool Fired() const { return fired_; }       // the failure was injected
+    int Reads() const { return reads_; }   // successful reads
+    bool Fired() const { return fired_; }  // the failure was injected
 
-private:
+  private:
     FileFaults* previous_ = nullptr;
     FileOp op_ = FileOp::Open;
     int failAt_ = 0;

@@ -20,11 +20,14 @@ struct KeyPlace {
 KeyPlace PlaceOf(InstallKeyPlace place) {
     const std::string rest = std::string(kInstallKeyPath).substr(std::string("Software\\").size());
     switch (place) {
-        case InstallKeyPlace::Machine32: return {HKEY_LOCAL_MACHINE, kInstallKeyPath, KEY_WOW64_32KEY};
-        case InstallKeyPlace::Machine64: return {HKEY_LOCAL_MACHINE, kInstallKeyPath, KEY_WOW64_64KEY};
+        case InstallKeyPlace::Machine32:
+            return {HKEY_LOCAL_MACHINE, kInstallKeyPath, KEY_WOW64_32KEY};
+        case InstallKeyPlace::Machine64:
+            return {HKEY_LOCAL_MACHINE, kInstallKeyPath, KEY_WOW64_64KEY};
         case InstallKeyPlace::VirtualStore32:
             return {HKEY_CURRENT_USER, std::string(kVirtualStore) + "WOW6432Node\\" + rest, 0};
-        case InstallKeyPlace::VirtualStorePlain: return {HKEY_CURRENT_USER, std::string(kVirtualStore) + rest, 0};
+        case InstallKeyPlace::VirtualStorePlain:
+            return {HKEY_CURRENT_USER, std::string(kVirtualStore) + rest, 0};
     }
     return {};
 }
@@ -40,7 +43,8 @@ void RemoveInstallKeys() {
     };
     for (const KeyPlace& p : parents) {
         HKEY parent = nullptr;
-        if (RegOpenKeyExA(p.root, p.path.c_str(), 0, KEY_ALL_ACCESS | p.view, &parent) != ERROR_SUCCESS) continue;
+        if (RegOpenKeyExA(p.root, p.path.c_str(), 0, KEY_ALL_ACCESS | p.view, &parent) != ERROR_SUCCESS)
+            continue;
         const LONG removed = RegDeleteTreeA(parent, kCompanyKey);
         RegCloseKey(parent);
         EXPECT_TRUE(removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND) << p.path << ": " << removed;

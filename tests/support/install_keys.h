@@ -3,10 +3,9 @@
 // of the install-location lookup. Tests that use it change the one machine-wide key, so their
 // programs are registered with a RESOURCE_LOCK.
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
+#include <windows.h>
 
 namespace bw::test {
 

@@ -68,7 +68,8 @@ std::optional<std::string> UnsafeNameReason(std::string_view name) {
                    "\", a folder separator, so the file would not be in the Maps folder";
         }
         if (c == ':') {
-            return std::string("it contains \":\", which names a drive or a stream, not a file in the Maps folder");
+            return std::string(
+                "it contains \":\", which names a drive or a stream, not a file in the Maps folder");
         }
         if (std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
             return std::string("it contains \"") + c + "\", which Windows does not allow in file names";
@@ -84,9 +85,9 @@ std::optional<std::string> UnsafeNameReason(std::string_view name) {
         return std::string("it contains \"..\", which could name a file outside the Maps folder");
     }
     // Windows takes these names, with any extension, for its devices, never for a file.
-    static constexpr std::string_view kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
-                                                        "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
-                                                        "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    static constexpr std::string_view kDeviceNames[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     for (const std::string_view device : kDeviceNames) {
         if (EqualsIgnoringCase(name, device)) {
             return "\"" + std::string(name) + "\" is the name of a device on Windows, not of a file";

@@ -3,9 +3,9 @@
 #include <QSignalBlocker>
 
 #include "platform/qt/field_commit_guard.h"
+#include "platform/qt/form_look.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/typing_limits.h"
-#include "platform/qt/form_look.h"
 #include "ui_dlgEditBTD.h"
 
 namespace bw {

@@ -3,7 +3,6 @@
 // complete backup of the map file may have been made).
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #include "fake_dialogs.h"
@@ -47,7 +46,8 @@ TEST_P(EveryEditorSaveFault, IsReportedAndChangesNothing) {
         base + ".btd", [&] { scene = OpenAshfordAndEditIt(); },
         [&] {
             if (existing) scene->dialogs.WillAnswer(Answer::Yes);
-            scene->outcome = scene->editor.SaveBtd(base, scene->editor.AlliedBriefText(), scene->editor.AxisBriefText());
+            scene->outcome =
+                scene->editor.SaveBtd(base, scene->editor.AlliedBriefText(), scene->editor.AxisBriefText());
         },
         [&](const SweepStep&) {
             EXPECT_EQ(scene->outcome, SaveOutcome::Refused);
@@ -60,7 +60,8 @@ TEST_P(EveryEditorSaveFault, IsReportedAndChangesNothing) {
             const std::string backupName = std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak";
             const auto backup = disk.find(backupName);
             if (backup != disk.end()) {
-                EXPECT_EQ(backup->second, scene->disk.at(std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd"));
+                EXPECT_EQ(backup->second,
+                          scene->disk.at(std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd"));
                 disk.erase(backup);
             }
             EXPECT_EQ(disk, scene->disk);

@@ -387,8 +387,9 @@ TEST_F(BtdEditorTest, ANameDifferingOnlyInCaseReplacesTheExistingFile) {
     EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Replace existing " + MapPath("Ashford.btd") + "?"});
     const auto after = test::SnapshotFolder(folder_);
     const std::string backup = std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak";
-    EXPECT_EQ(ChangedFiles(files, after),
-              (std::vector<std::string>{std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd", backup}))
+    EXPECT_EQ(
+        ChangedFiles(files, after),
+        (std::vector<std::string>{std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd", backup}))
         << "no second map file beside Ashford.btd, only its backup";
     EXPECT_EQ(TrimAtNull(DecodeBtdRecords(test::ReadBytes(MapPath("Ashford.btd"))).Text.BaseFileName),
               "ASHFORD");
@@ -566,20 +567,22 @@ TEST_P(AFailedWrite, IsReportedAndLeavesEveryFileAndTheExitLinksAsTheyWere) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind("Error: " + MapPath(c.failingFile) + ": ", 0), 0u) << messages[0];
     const std::vector<std::string> backup{std::string(kMapsFolderName) + kPathSeparator + "Ashford.btd.bak"};
-    EXPECT_EQ(ChangedFiles(files, test::SnapshotFolder(folder_)), c.backupMade ? backup : std::vector<std::string>{});
+    EXPECT_EQ(ChangedFiles(files, test::SnapshotFolder(folder_)),
+              c.backupMade ? backup : std::vector<std::string>{});
     EXPECT_EQ(data_.ExitLinks, links);
     EXPECT_EQ(editor_.Locations()[0].TypeCode, 0) << "the edits stay in the working copy";
 }
 
-INSTANTIATE_TEST_SUITE_P(ExistingAndNewTargets, AFailedWrite,
-                         ::testing::Values(
-                             WriteFault{"OpeningTheExistingFile", "Ashford", FileOp::Open, 1, "Ashford.btd", false},
-                             WriteFault{"BackingUpTheExistingFile", "Ashford", FileOp::Write, 1, "Ashford.btd.bak", false},
-                             WriteFault{"WritingTheExistingFile", "Ashford", FileOp::Write, 2, "Ashford.btd", true},
-                             WriteFault{"CreatingANewFile", "Newmap", FileOp::Open, 1, "Newmap.btd", false},
-                             WriteFault{"WritingANewFile", "Newmap", FileOp::Write, 1, "Newmap.btd", false},
-                             WriteFault{"RenamingANewFileIntoPlace", "Newmap", FileOp::Rename, 1, "Newmap.btd", false}),
-                         [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    ExistingAndNewTargets, AFailedWrite,
+    ::testing::Values(
+        WriteFault{"OpeningTheExistingFile", "Ashford", FileOp::Open, 1, "Ashford.btd", false},
+        WriteFault{"BackingUpTheExistingFile", "Ashford", FileOp::Write, 1, "Ashford.btd.bak", false},
+        WriteFault{"WritingTheExistingFile", "Ashford", FileOp::Write, 2, "Ashford.btd", true},
+        WriteFault{"CreatingANewFile", "Newmap", FileOp::Open, 1, "Newmap.btd", false},
+        WriteFault{"WritingANewFile", "Newmap", FileOp::Write, 1, "Newmap.btd", false},
+        WriteFault{"RenamingANewFileIntoPlace", "Newmap", FileOp::Rename, 1, "Newmap.btd", false}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace
 }  // namespace bw
