@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands a user needs: `make run` and `make test`. Each installs what is missing,
 # configures, builds and then runs.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's file work against the system calls that the same bytes need at the least, measured side
 // by side: opening and scanning, the check's worst case, writing a patch file, and scanning a Maps
 // folder of 20,000 files.

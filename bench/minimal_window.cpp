@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt Widgets program showing an empty main window of the size of
 // Brindlewick's, with a menu bar, and quitting once it has been painted.
 

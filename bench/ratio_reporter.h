@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A console reporter that also collects the median of every benchmark and, at the end, prints one
 // line per comparison: "<name>: ratio <x.xx> (goal <= <y.yy>)", ours over the baseline measured

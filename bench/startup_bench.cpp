@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the brindlewick program against a bare Qt program showing an empty window of the same
 // size: each is started many times, alternating, on the offscreen platform, and quits once its window
 // has been shown and painted. Prints the medians of wall time and peak memory and their ratios.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packages made by CPack from the install rules. On Linux: a Debian package whose dependencies
 # dpkg-shlibdeps works out from the installed programs (it needs dpkg-dev and file). Elsewhere: a zip.
 set(BW_PACKAGE_MAINTAINER "Brindlewick developers <maintainers@brindlewick.invalid>"

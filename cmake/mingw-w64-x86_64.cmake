@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the -posix thread model, which GoogleTest
 # needs), the test programs run under Wine. Used by the "windows" preset:
 #   cmake --preset windows && cmake --build --preset windows && scripts/test-windows build/windows

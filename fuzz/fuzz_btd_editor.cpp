@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map file editor: any map file loaded, then a script of edits taken from the input, then a save
 // under a name from the input. Nothing may crash, and a save reported as done must have written a
 // file that reads back as the working copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Map file records: decoding any bytes and encoding them again gives the same bytes back, and reading
 // any file either fails cleanly or gives the same records as decoding its bytes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An executable-sized table image: decoding and encoding are exact inverses, and reading a file that
 // is too short for the blocks fails without touching the model.
 

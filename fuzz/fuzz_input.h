@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers for the fuzz harnesses: a scratch folder per process and whole-file writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading any file as a patch file either fails cleanly or round-trips its first 11,212 bytes.
 
 #include <cstring>

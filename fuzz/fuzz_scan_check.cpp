@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The roster scan and the check over a Maps folder made from the input: the first byte gives the
 // number of map files, each following chunk one file's name and bytes, the rest the four tables.
 // Nothing may crash, and the check's text must be empty or a list of CR LF-led lines.

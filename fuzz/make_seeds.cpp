@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz harnesses, all taken from the demo campaign.
 // Usage: make_seeds CORPUS_DIR
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A header-only library of the build machine made usable by the cross compiler: its folder of headers
 # is copied into a folder of its own in the build tree, which becomes the only include path of an
 # imported target. Adding /usr/include itself would put the build machine's C library in front of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick [FILE]: the main window over an empty strategic layer; FILE, when given, is opened as
 // File > Open opens its choice.
 

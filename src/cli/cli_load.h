@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading the FILE argument of the check and dump subcommands, as File > Open would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the four tables alone from an executable or a patch file, for diff and apply.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick-cli: the strategic layer of a campaign, checked, dumped or created from the command line.
 
 #include <CLI/CLI.hpp>

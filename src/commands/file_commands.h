@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File menu's commands over the dialogs interface: Open (either kind), Save EXE Changes, Save
 // Patch File, the question on closing, and when the two saves are available.

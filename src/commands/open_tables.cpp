@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/open_tables.h"
 
 #include "model/table_blocks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening either kind of file into the model, all or nothing: the tables are read and the map
 // folder scanned into a copy, which replaces the model only when the read succeeded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapfiles/btd_records.h"
 
 #include <algorithm>

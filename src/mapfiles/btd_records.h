@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records at the start of a map file (.btd): a 5-byte header, ten 32-byte victory locations
 // and the text record, 8,526 bytes in all. Whatever follows is never read or written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A synthetic, consistent campaign of our own invention: twelve maps on a 4 x 3 grid, each linked to
 // its neighbours both ways by connections with arrows and by exit victory locations. `make run`

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapfiles/roster_scan.h"
 
 #include <algorithm>

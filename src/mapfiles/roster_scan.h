@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The roster scan: learns which map files the game folder's Maps folder holds, builds the roster
 // and the exit links from them. The window's half (filling its lists) lives with the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Explicit little-endian encoding of the 32-bit integers of the game's files, whatever the host.
 

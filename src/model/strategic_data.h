@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory strategic layer: the four tables the game keeps in its executable, the exit links
 // derived from the map files, the roster of map files, and what was opened. One instance lives for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four table blocks: where they sit in the game's executable and in patch files, and how they
 // move between those files and the model. Every integer is 32-bit little-endian.

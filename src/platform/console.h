@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command-line program needs from the system: its arguments in the program's encoding, and
 // whether a person is at the other end of standard input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every modal the program shows, and the beep, go through this interface: the commands and windows
 // are written against it, the Qt implementation lives in platform/qt, and tests use a scripted fake

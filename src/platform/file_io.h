@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file layer: every byte the program moves goes through here. Each call reports what failed,
 // for which path and why. Tests can install a FileFaults observer to count the bytes moved and to

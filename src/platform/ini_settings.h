@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading one setting from an INI file in the form Qt's QSettings writes it (sections "[Name]",
 // lines "key=value", values quoted and escaped as QSettings does), without Qt.

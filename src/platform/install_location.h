@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game is installed: the "InstalledTo" value the game's installer leaves. On Windows it is
 // read from the registry; elsewhere from the program's settings file, then from a Wine prefix's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One error shape for every operation that touches a file: what failed, for which path, and why.
 // Nothing throws across a module boundary; callers test the result and show Error::Text().

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts: case-blind comparison of names, and the conversion between the 8-bit texts of the game's
 // files and UTF-8. Paths and file names are UTF-8 everywhere in the program; only the text fields

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine registry of a Wine prefix, read from its text file system.reg ("WINE REGISTRY
 // Version 2"; sections "[Key\\Path] <time>" relative to HKEY_LOCAL_MACHINE, their backslashes

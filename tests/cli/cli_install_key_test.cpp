@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: brindlewick-cli finds the game folder of a patch file through the registry's install key,
 // as File > Open does, when no --game-folder is given.
 

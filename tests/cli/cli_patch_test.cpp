@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patch workflow on the command line: diff two sets of tables, apply a patch to an executable.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick-cli prints the same on every platform: what check and dump show depends on the campaign
 // alone, not on where it lies or how the system spells paths. On Windows the fixtures lie under a
 // drive letter with backslashes, and a program's text output ends its lines with CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs brindlewick-cli as a user does: a real process, its output, errors and exit status.
 

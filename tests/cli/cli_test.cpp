@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick-cli run as a user runs it: a real process on real files, its output and exit status.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every kind of bad input a campaign folder can hold, opened as a user opens it, with the outcome
 // the program defines for it: a clear message and nothing lost, or the file opened with a warning,
 // or the problem left to the check before a save.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file operation of every File command failing in turn: the user is told, the model and the
 // unsaved-changes flag are as before the command, and every file on disk is as it was (a complete
 // backup of the executable may have been made).

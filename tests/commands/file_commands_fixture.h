@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File commands over the scripted dialogs, against the demo campaign written to disk: its
 // executable, its map files, and a patch file beside them whose tables differ from the executable's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Open: the dialog's settings, the kinds of file, the three states, the question before
 // unsaved edits are discarded, the missing install location and failed reads.
 

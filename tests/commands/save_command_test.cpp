@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save EXE Changes, Save Patch File, the question on closing, and the scan's warnings.
 
 #include "check/consistency_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field-commit guard in a real window: which focus changes run the commit, what a refusal keeps
 // from happening, and what passes untouched.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The install-location lookup on Windows, against the registry itself: each test writes the keys
 // with the registry functions, as the game's installer leaves them, and reads them back through
 // SystemInstallLocation and ReadInstallDir.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted stand-in for the dialogs interface: records every text shown and answers from a script.
 // An unscripted question or file dialog fails the test (and answers No / cancels).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fails every file operation of a command in turn. The command is first run once, counting the
 // operations of each kind on the paths it is watched on; then, for each of those operations, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers the tests share: fresh folders on disk, whole-file bytes, the demo campaign written where
 // a test wants it, and a file layer that fails on command.

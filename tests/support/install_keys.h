@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows only: the registry's install key written as the game's installer leaves it, for the tests
 // of the install-location lookup. Tests that use it change the one machine-wide key, so their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main() of every GUI test program: the program's own application object, so that field commits
 // run in tests exactly as in the program, then every GoogleTest test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Field commits that run before the focus moves. A guarded text field is committed when the focus is
 // about to leave it for another control of its window, and a refused commit keeps the focus where it

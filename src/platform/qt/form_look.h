@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look of the program's fixed-layout windows. Their controls sit at fixed places sized for a
 // small dialog font, so the windows use a font of that size, and a drop-down narrower than the

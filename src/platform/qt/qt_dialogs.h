@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs interface over Qt Widgets. Every box is titled with the application's title, shows no
 // icon and shows its text as plain text; questions have Yes as the default button and answer No when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget boundary: the core's texts (UTF-8, or 8-bit texts of the map files) to QString and back.
 

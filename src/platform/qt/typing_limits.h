@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Limits on what the user types into a text field that never cut a text put there by code: a text
 // loaded from a file is shown whole and stays whole, however long. QLineEdit::setMaxLength would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connections of the main window's "Map Connections" frame: which destinations a map lists and
 // how, adding and deleting one, and the texts the frame shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/dlg_add_connection.h"
 
 #include "platform/qt/form_look.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Add Connection: the modal dialog in which the user picks the destination of a new connection from
 // the selected map. It keeps no state between openings.

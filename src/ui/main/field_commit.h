@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten numeric fields of the main window and how a typed text is stored: digits only, as an int32,
 // into the selected map's tile or hotspot or the selected arrow's rectangle.

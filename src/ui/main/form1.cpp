@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/form1.h"
 
 #include <QCloseEvent>
@@ -10,7 +11,7 @@
 #include "ui/main/connections.h"
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
-#include "ui/mapfile_editor/dlgEditBTD.h"
+#include "ui/mapfile_editor/dlg_edit_btd.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the map list, the selected map's tile and hotspot, its connections and the arrow
 // of the selected connection, and the File, Edit, View and Help menus. The window wires its controls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's edit history and what it does for the Strategic Map and Problems windows: the
 // selections and moves they ask for, and the View menu that opens them.
 

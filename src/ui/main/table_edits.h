@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An edit of the four executable tables kept as the cells it changed, so that it can be taken back
 // and made again. Every edit is recorded around the code that makes it (a field commit, an arrow

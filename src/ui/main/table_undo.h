@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One step of the Edit menu's history: an edit of the four tables, kept as the cells it changed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working copy of one map file's records while the Edit BTD dialog is open, and every operation
 // of the dialog that needs no widget: loading, the victory-location edits and saving. The dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the strategic map and problems windows ask of the main window: they read the model and the
 // selection through it, and every selection and edit they make goes through it, so that it runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving a tile, a hotspot or an arrow rectangle with the mouse: where it starts, where a drag puts
 // it, and which two numeric fields of the main window take the result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a click in the strategic map, or a double-click on a problem, asks the main window to select.
 

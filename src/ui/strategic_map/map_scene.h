@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graphics scene of the strategic map: the shapes of a StrategicScene drawn onto the 800 x 600
 // screen, with the selected map and connection highlighted. Every item says what it stands for, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view of the strategic map: zoom with the wheel or to fit the window, and the mouse. A click
 // selects what it hits through the main window; dragging a tile, hotspot or arrow rectangle shows it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The consistency check's findings as a list, and the map, connection or arrow each one names.
 

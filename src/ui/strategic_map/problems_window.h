@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Problems window: what the consistency check finds, kept up to date by the main window that
 // owns it. Double-clicking a problem (or Enter) selects the map, connection or arrow it names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Strategic Map window: the strategic screen drawn from the model, kept up to date by the main
 // window that owns it, with a tool bar to fit the screen into the window and to zoom.

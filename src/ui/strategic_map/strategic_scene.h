@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the strategic map window draws, worked out from the model without any widget: the tiles and
 // hotspots of the listed maps, the arrows in use, the links between maps with what they lack, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Map Connections" frame: the connection list, picking arrows, deleting a connection and the
 // Add Connection dialog.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in use: the typical edit from Open to Save, the selections and how they nest, and
 // the commits of the ten numeric fields.
 

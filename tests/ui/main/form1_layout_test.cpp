@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the Add Connection dialog as they open: places, captions, object names, tab
 // order, menus and starting states.
 

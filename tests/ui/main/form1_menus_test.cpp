@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The File and Help menus, closing the window, and the screenshot of the window on the demo campaign.
 
 #include <QApplication>

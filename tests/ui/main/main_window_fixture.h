@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window on the offscreen platform, with scripted dialogs and a campaign on disk, and
 // the user's means of driving it: clicks through the window system, typing, menus, modal dialogs.

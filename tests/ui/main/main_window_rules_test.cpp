@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's rules that need no widget: field commits, connections, and the Help texts.
 
 #include <gtest/gtest.h>

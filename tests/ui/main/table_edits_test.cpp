@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorded edits of the four tables that undo and redo take back and make again.
 
 #include "ui/main/table_edits.h"

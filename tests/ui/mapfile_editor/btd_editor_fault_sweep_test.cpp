@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file operation of the map file editor's save failing in turn: the user is told, the dialog
 // stays open with the edits, the exit links are as before, and every file on disk is as it was (a
 // complete backup of the map file may have been made).

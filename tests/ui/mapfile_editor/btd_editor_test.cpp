@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BtdEditor without a window: loading a map file into the working copy, the victory-location
 // operations and their normalising, and saving with its question, refusals and failures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Edit BTD dialog with real widgets on the offscreen platform: its layout and wiring to
 // BtdEditor, the typing limits that never cut loaded text, and the tile fields' commit guard.
 
@@ -24,7 +25,7 @@
 #include "fixtures.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/qt/typing_limits.h"
-#include "ui/mapfile_editor/dlgEditBTD.h"
+#include "ui/mapfile_editor/dlg_edit_btd.h"
 
 namespace bw {
 namespace {

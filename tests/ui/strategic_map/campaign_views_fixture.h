@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window with its Strategic Map and Problems windows on the offscreen platform, and the
 // user's means of driving them: the View menu, clicks and drags on the map, double-clicks on a problem.

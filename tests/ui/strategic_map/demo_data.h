@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo campaign as the model holds it after an Open, built without touching the disk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dragging shapes headless: where a drag starts and ends, what it writes, and which connection shows
 // a clicked arrow.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check's findings as a list, and what each one names for the Problems window to select.
 
 #include "ui/strategic_map/problems.h"

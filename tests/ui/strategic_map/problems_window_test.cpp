@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Problems window with the main window: the check's findings kept up to date, and a double-click
 // that takes the user to what a finding names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Strategic Map window with the main window: opening it, what it draws, following the model,
 // selecting by a click and moving shapes by dragging, and the screenshot for the README.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the strategic map draws, worked out headless: tiles, hotspots, links and what they lack,
 // arrows, off-map stubs, and clamping of values the check refuses.
 

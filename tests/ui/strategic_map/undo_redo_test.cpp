@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit > Undo and Redo over every kind of edit of the four tables, made in the main window or by
 // dragging on the strategic map.
 

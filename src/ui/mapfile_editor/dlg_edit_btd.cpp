@@ -1,4 +1,5 @@
-#include "ui/mapfile_editor/dlgEditBTD.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/mapfile_editor/dlg_edit_btd.h"
 
 #include <QSignalBlocker>
 

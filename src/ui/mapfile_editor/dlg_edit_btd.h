@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Edit BTD dialog: the victory locations, base file name and briefings of one map file. The
 // dialog only wires its controls to a BtdEditor, which holds the working copy and does the work.
