@@ -54,20 +54,20 @@ int PrintFindings(const StrategicData& data, bool asJson, std::ostream& out) {
 
 }  // namespace
 
-void AddCheckCommand(CLI::App& app, CliContext& cli) {
+void AddCheckCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<CheckOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "check",
         "Read FILE and its map files and run the consistency check that every save runs. Prints each "
         "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
         "read.");
-    sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder,
-                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
-    sub->add_flag("--json", options->json,
-                  "print the findings as a JSON array: rule, message, map, mapIndex, destination, "
-                  "destinationIndex, victoryLocation, arrow (null where the rule names none)");
-    sub->callback([options, &cli] {
+    sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
+    sub->Option("--game-folder", options->gameFolder,
+                "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
+    sub->Flag("--json", options->json,
+              "print the findings as a JSON array: rule, message, map, mapIndex, destination, "
+              "destinationIndex, victoryLocation, arrow (null where the rule names none)");
+    sub->Callback([options, &cli] {
         StrategicData data;
         if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data, cli.err)) {
             cli.exitCode = *failed;
