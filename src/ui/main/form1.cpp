@@ -312,10 +312,11 @@ void Form1::cmdAddConnection_Click() {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;
     }
-    RecordEdit(QStringLiteral("Add Connection"), [&] {
-        dlgAddConnection dialog(data_, dialogs_, map, this);
-        dialog.exec();
-    });
+    dlgAddConnection dialog(data_.Roster, dialogs_, map, this);
+    dialog.exec();
+    if (const std::optional<int> destination = dialog.Destination()) {
+        RecordEdit(QStringLiteral("Add Connection"), [&] { AddConnection(data_, map, *destination); });
+    }
     lstMaps_Click();
 }
 
