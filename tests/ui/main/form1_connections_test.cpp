@@ -88,12 +88,13 @@ TEST_F(MainWindowConnections, PickingAnArrowAssignsItToTheSelectedConnectionAndS
     EXPECT_EQ(data_.Connections(0, 4), 6);
 }
 
-TEST_F(MainWindowConnections, PickingTheArrowTheConnectionHasSetsDirtyAllTheSame) {
+TEST_F(MainWindowConnections, PickingTheArrowTheConnectionHasChangesNothingAndLeavesDirtyClear) {
     const Campaign campaign = DemoWithConnectionsOfMap0({{1, 3}});
     OpenCampaign(campaign);
     PickFromDropDown(Arrows(), 3);
-    EXPECT_TRUE(data_.Dirty);
+    EXPECT_FALSE(data_.Dirty);
     EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditUndo")) << "no step to take back";
 }
 
 TEST_F(MainWindowConnections, PickingAnArrowForAMapWithoutConnectionsShowsItAndAssignsNothing) {
