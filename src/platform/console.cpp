@@ -2,8 +2,9 @@
 #include "platform/console.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the types of windows.h before it.
+#include <shellapi.h>
 
 #include "platform/text.h"
 #else
