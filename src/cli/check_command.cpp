@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "check/consistency_check.h"
@@ -17,31 +17,31 @@ struct CheckOptions {
     std::optional<std::string> gameFolder;
 };
 
-int PrintMessages(const std::string& text) {
+int PrintMessages(const std::string& text, std::ostream& out) {
     const std::vector<std::string> messages = CheckMessages(text);
-    for (const std::string& message : messages) std::cout << message << '\n';
+    for (const std::string& message : messages) out << message << '\n';
     return messages.empty() ? kExitPass : kExitFindings;
 }
 
 }  // namespace
 
-void AddCheckCommand(CLI::App& app, int& exitCode) {
+void AddCheckCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<CheckOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "check",
         "Read FILE and its map files and run the consistency check that every save runs. Prints each "
         "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
         "read.");
-    sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder,
-                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
-    sub->callback([options, &exitCode] {
+    sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
+    sub->Option("--game-folder", options->gameFolder,
+                "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
+    sub->Callback([options, &cli] {
         StrategicData data;
-        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data)) {
-            exitCode = *failed;
+        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data, cli.err)) {
+            cli.exitCode = *failed;
             return;
         }
-        exitCode = PrintMessages(CheckStrategicData(data));
+        cli.exitCode = PrintMessages(CheckStrategicData(data), cli.out);
     });
 }
 

@@ -2,9 +2,11 @@
 #include "platform/console.h"
 
 #ifdef _WIN32
+// windows.h first: shellapi.h needs its types.
+// clang-format off
 #include <windows.h>
-// shellapi.h needs the types of windows.h before it.
 #include <shellapi.h>
+// clang-format on
 
 #include "platform/text.h"
 #else

@@ -179,9 +179,12 @@ void Form1::cmdEditBTD_Click() { OpenMapFileEditor(); }
 
 void Form1::lstMaps_DblClick() { OpenMapFileEditor(); }
 
-void Form1::RefreshMapList() { ShowMapList(bw::RefreshMapList(data_)); }
+void Form1::RefreshMapList() {
+    const ScanReport report = bw::RefreshMapList(data_);
+    ShowMapList(report, report != lastScan_);
+}
 
-void Form1::ShowMapList(const ScanReport& report) {
+void Form1::ShowMapList(const ScanReport& report, bool warn) {
     {
         const QSignalBlocker maps(ui->lstMaps);
         const QSignalBlocker connections(ui->lstConnections);
@@ -198,7 +201,8 @@ void Form1::ShowMapList(const ScanReport& report) {
     ui->cmdEditBTD->setEnabled(true);
     emit ModelChanged();
     if (data_.Roster.Count() > 0) SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
-    commands_.ShowScanWarnings(report);
+    lastScan_ = report;
+    if (warn) commands_.ShowScanWarnings(report);
 }
 
 // ---- Selection handlers

@@ -49,7 +49,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     // however it closed, the map files are scanned again and the first map is selected.
     void OpenMapFileEditor();
 
-    // Scans the map files again and refills the lists, selecting the first map.
+    // Scans the map files again and refills the lists, selecting the first map. The scan's warnings
+    // are shown unless they are the ones the last scan showed.
     void RefreshMapList();
 
   signals:
@@ -63,8 +64,9 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   private:
     // Refills the map list, the connection list and the arrow selector after a scan, enables Edit,
-    // selects the first map, and then shows what the scan found wrong.
-    void ShowMapList(const ScanReport& report);
+    // selects the first map, and then shows what the scan found wrong (unless told not to). The
+    // report is kept, so that a rescan that finds the same again need not say it again.
+    void ShowMapList(const ScanReport& report, bool warn = true);
 
     // Puts a list or the arrow selector on position from code (-1 for none) and runs its selection
     // handler once, at once, also when the position does not change.
@@ -137,6 +139,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     // True only while a connection's arrow is put into the arrow selector, so that the arrow's
     // selection handler knows the choice came from the program.
     bool ShowingConnection = false;
+
+    ScanReport lastScan_;  // what the last scan found, shown or not
 
     QUndoStack history_;
     bool recording_ = false;  // inside RecordEdit

@@ -72,6 +72,38 @@ TEST_F(MainWindowMenus, ScanWarningsFollowTheFilledListsAndTheFirstSelection) {
     EXPECT_EQ(List("lstMaps")->count(), 13);
 }
 
+TEST_F(MainWindowMenus, AScanWarningComesBackAfterTheMapFileEditorOnlyWhenTheProblemsChanged) {
+    Campaign campaign = BuildDemoCampaign();
+    CampaignMap extra = campaign.maps.back();
+    extra.fileName = "Zeal.btd";
+    extra.records.Header.MapIndex = 200;
+    campaign.maps.push_back(extra);
+    OpenCampaign(campaign);
+    const auto warnings = [this] {
+        int count = 0;
+        for (const std::string& message : dialogs_.Messages()) count += message.rfind("Warning", 0) == 0;
+        return count;
+    };
+    const int onOpen = warnings();  // the index beyond the last map, and the positions it shifts
+    ASSERT_GE(onOpen, 1);
+    {
+        const CancelModalDialogs cancel;
+        Click(Button("cmdEditBTD"));
+    }
+    EXPECT_EQ(warnings(), onOpen) << "the same problems are not told again";
+
+    test::WriteBytes(JoinPath(JoinPath(folder_, "Maps"), "Short.btd"), std::vector<std::uint8_t>(10, 0));
+    {
+        const CancelModalDialogs cancel;
+        Click(Button("cmdEditBTD"));
+    }
+    ASSERT_EQ(warnings(), 2 * onOpen) << "a new problem is, with the others";
+    EXPECT_NE(dialogs_.Messages()[dialogs_.Messages().size() - onOpen].find("Short.btd"), std::string::npos);
+
+    OpenCampaign(campaign);
+    EXPECT_EQ(warnings(), 3 * onOpen) << "an Open tells what it finds";
+}
+
 TEST_F(MainWindowMenus, ExitAndTheCloseBoxAskBeforeLosingAnEdit) {
     OpenCampaign(BuildDemoCampaign());
     TypeInto(Field("txtMapTop"), "9");
