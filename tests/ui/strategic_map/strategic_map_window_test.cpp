@@ -365,8 +365,7 @@ TEST_F(StrategicMap, RendersTheWindowOnTheDemoCampaignForTheReadme) {
     QCoreApplication::processEvents();
     const QImage image = mapWindow_->grab().toImage();
     EXPECT_EQ(image.size(), mapWindow_->size() * mapWindow_->devicePixelRatio());
-    const QString path = QStringLiteral(BW_SOURCE_DIR "/docs/strategic-map.png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    SaveScreenshotWhenAsked(image, "strategic-map.png");
 }
 
 }  // namespace
