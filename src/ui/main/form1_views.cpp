@@ -48,6 +48,7 @@ void Form1::RecordEdit(const QString& what, const StepTarget& target, const std:
 }
 
 void Form1::ShowAfterStep(const StepTarget& target) {
+    const SelectionNotice notice(*this);
     int map = target.map >= 0 ? target.map : SelectedMap();
     int destination = target.map >= 0 ? target.destination : SelectedDestination();
     const bool arrowAlone = target.arrow >= 0 && target.map < 0;
@@ -79,7 +80,6 @@ void Form1::ShowAfterStep(const StepTarget& target) {
         ShowArrow(ui->cboArrows->currentIndex());
     }
     emit ModelChanged();
-    emit SelectionChanged();
 }
 
 void Form1::RunStep(bool undo) {
@@ -109,6 +109,7 @@ bool Form1::CommitFocusedField() {
 bool Form1::Pick(const MapPick& pick) {
     if (pick.Empty()) return false;
     if (!CommitFocusedField()) return false;
+    const SelectionNotice notice(*this);  // the map, its connection and the arrow: one selection
     int map = pick.map;
     int destination = pick.destination;
     if (pick.arrow >= 0) {
