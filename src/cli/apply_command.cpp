@@ -49,11 +49,11 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         data.GameFolder = ParentFolder(exe);
         const ScanReport report = RefreshMapList(data);
         for (const std::string& problem : report.problems) cli.err << "warning: " << problem << '\n';
-        const std::string text = CheckStrategicData(data);
-        if (!text.empty()) {
+        const std::vector<CheckFinding> findings = CheckFindings(data);
+        if (!findings.empty()) {
             cli.err << "error: the patch does not agree with the map files of " << data.GameFolder
                     << "; nothing was written:";
-            for (const std::string& message : CheckMessages(text)) cli.err << '\n' << message;
+            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, data.Roster);
             cli.err << '\n';
             return kExitFindings;
         }

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/undo_keys.h"
 #include "ui/main/connections.h"
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
@@ -28,30 +30,33 @@ QString Number(std::int32_t value) { return QString::number(value); }
 // A connection list item keeps its destination, the map list position it was copied from.
 constexpr int kDestinationRole = Qt::UserRole;
 
-// The ten numeric fields, and how the Edit menu names a commit of each.
+// The ten numeric fields, and the name of what each shows, as its label says it.
 struct FieldBinding {
     QLineEdit* Ui::Form1::*edit;
     NumericField field;
-    const char* what;
+    const char* name;
 };
 constexpr FieldBinding kFieldBindings[] = {
-    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Edit Map Left"},
-    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Edit Map Top"},
-    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Edit Map Width"},
-    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Edit Map Height"},
-    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Edit Center X"},
-    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Edit Center Y"},
-    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Edit Arrow Left"},
-    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Edit Arrow Top"},
-    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Edit Arrow Width"},
-    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Edit Arrow Height"},
+    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Left"},
+    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Top"},
+    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Width"},
+    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Height"},
+    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Center X"},
+    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Center Y"},
+    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Left"},
+    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Top"},
+    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Width"},
+    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Height"},
 };
 
-const char* EditName(NumericField field) {
+// How step names write an arrow and a connection: "041", "003 → 005".
+QString ArrowText(int arrow) { return ToQString(ThreeDigits(arrow)); }
+
+QString FieldName(NumericField field) {
     for (const FieldBinding& binding : kFieldBindings) {
-        if (binding.field == field) return binding.what;
+        if (binding.field == field) return QString::fromLatin1(binding.name);
     }
-    return "Edit";
+    return {};
 }
 
 // An Edit menu entry's text: its name and the step it would take back or make again.
@@ -68,8 +73,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
       dialogs_(dialogs),
       commands_(model, dialogs, installLocation) {
     ui->setupUi(this);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseFormFont(this);
+    // The status line under the fixed client area, made in the window's font, says what an undo or
+    // redo changed.
+    statusBar()->setSizeGripEnabled(false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseNarrowDropDown(ui->cboArrows);
 
     connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
@@ -90,12 +98,13 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     GuardField(ui->txtArrowTop, [this] { return txtArrowTop_Validate(); });
     GuardField(ui->txtArrowWidth, [this] { return txtArrowWidth_Validate(); });
     GuardField(ui->txtArrowHeight, [this] { return txtArrowHeight_Validate(); });
+    for (const FieldBinding& binding : kFieldBindings) ShareUndoKeys((*ui).*binding.edit);
 
     connect(ui->mnuFile, &QMenu::aboutToShow, this, &Form1::mnuFile_Click);
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
     connect(ui->mnuFileSavePatch, &QAction::triggered, this, &Form1::mnuFileSavePatch_Click);
     connect(ui->mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
-    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);  // closeEvent commits first
     connect(ui->mnuHelpBasic, &QAction::triggered, this, &Form1::mnuHelpBasic_Click);
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
@@ -105,8 +114,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ui->mnuEditUndo->setEnabled(false);
     ui->mnuEditRedo->setEnabled(false);
-    connect(ui->mnuEditUndo, &QAction::triggered, &history_, &QUndoStack::undo);
-    connect(ui->mnuEditRedo, &QAction::triggered, &history_, &QUndoStack::redo);
+    connect(ui->mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
+    connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
+    // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
+    // clear again when the history is back at the state of the last save or open.
+    connect(&history_, &QUndoStack::indexChanged, this, [this] { data_.Dirty = !history_.isClean(); });
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::undoTextChanged, this,
@@ -146,6 +158,7 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 // ---- Opening and scanning
 
 void Form1::OpenFile(const ChosenFile& chosen) {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
         history_.clear();  // the tables were replaced: the steps no longer apply
         ShowMapList(*report);
@@ -154,6 +167,7 @@ void Form1::OpenFile(const ChosenFile& chosen) {
 }
 
 void Form1::mnuFileOpen_Click() {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.Open()) {
         history_.clear();
         ShowMapList(*report);
@@ -162,6 +176,7 @@ void Form1::mnuFileOpen_Click() {
 }
 
 void Form1::OpenMapFileEditor() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
     if (map < 0) {  // an empty map list: no map file to edit
         dialogs_.Beep();
@@ -216,6 +231,15 @@ int Form1::SelectedDestination() const {
 
 int Form1::ShownArrow() const { return ui->cboArrows->currentIndex(); }
 
+QString Form1::MapText(int map) const {
+    const QListWidgetItem* item = map >= 0 ? ui->lstMaps->item(map) : nullptr;
+    return item != nullptr ? item->text() : ArrowText(map);
+}
+
+QString Form1::ConnectionText(int from, int to) const {
+    return ArrowText(from) + QStringLiteral(" \u2192 ") + ArrowText(to);
+}
+
 int Form1::ConnectionRow(int destination) const {
     for (int row = 0; row < ui->lstConnections->count(); ++row) {
         if (ui->lstConnections->item(row)->data(kDestinationRole).toInt() == destination) return row;
@@ -223,7 +247,12 @@ int Form1::ConnectionRow(int destination) const {
     return -1;
 }
 
+Form1::SelectionNotice::~SelectionNotice() {
+    if (--form_.selecting_ == 0) emit form_.SelectionChanged();
+}
+
 void Form1::lstMaps_Click() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map < 0) return;
     ShowMapFields(map);
@@ -236,7 +265,6 @@ void Form1::lstMaps_Click() {
         ui->cmdDeleteConnection->setEnabled(false);
     }
     ui->cmdAddConnection->setEnabled(true);
-    emit SelectionChanged();
 }
 
 void Form1::ShowMapFields(int map) {
@@ -261,6 +289,7 @@ void Form1::FillConnectionList(int map) {
 }
 
 void Form1::lstConnections_Click() {
+    const SelectionNotice notice(*this);
     const int from = SelectedMap();
     const int to = SelectedDestination();
     if (from < 0 || to < 0) return;
@@ -269,23 +298,24 @@ void Form1::lstConnections_Click() {
     // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
     SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
     ShowingConnection = false;
-    emit SelectionChanged();
 }
 
 void Form1::cboArrows_Click() {
+    const SelectionNotice notice(*this);
     const int arrow = ui->cboArrows->currentIndex();
     ShowArrow(arrow);
     if (!ShowingConnection && arrow >= 0) {
         const int from = SelectedMap();
         const int to = SelectedDestination();
         if (from >= 0 && to >= 0) {  // else the map has no connection to give the arrow to
-            RecordEdit(QStringLiteral("Pick Arrow"), [&] {
-                data_.Dirty = true;
-                data_.Connections(from, to) = arrow;
-            });
+            RecordEdit(QStringLiteral("Set Arrow %1 of %2").arg(ArrowText(arrow), ConnectionText(from, to)),
+                       StepTarget{from, to, arrow}, [&] {
+                           if (data_.Connections(from, to) == arrow) return;  // the same arrow again: no edit
+                           data_.Dirty = true;
+                           data_.Connections(from, to) = arrow;
+                       });
         }
     }
-    emit SelectionChanged();
 }
 
 void Form1::ShowArrow(int arrow) {
@@ -307,27 +337,30 @@ void Form1::ShowArrow(int arrow) {
 
 void Form1::cmdAddConnection_Click() {
     const int map = SelectedMap();
-    if (map < 0) return;
+    if (map < 0 || !CommitFocusedField()) return;
     if (ConnectionCount(data_.Connections, map) >= kMaxConnections) {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;
     }
-    RecordEdit(QStringLiteral("Add Connection"), [&] {
-        dlgAddConnection dialog(data_, dialogs_, map, this);
-        dialog.exec();
-    });
+    dlgAddConnection dialog(data_.Roster, dialogs_, map, this);
+    dialog.exec();
+    if (const std::optional<int> destination = dialog.Destination()) {
+        RecordEdit(QStringLiteral("Add Connection ") + ConnectionText(map, *destination),
+                   StepTarget{map, *destination, -1}, [&] { AddConnection(data_, map, *destination); });
+    }
     lstMaps_Click();
 }
 
 void Form1::cmdDeleteConnection_Click() {
     const int map = SelectedMap();
     const QListWidgetItem* connection = ui->lstConnections->currentItem();
-    if (map < 0 || connection == nullptr) return;
+    if (map < 0 || connection == nullptr || !CommitFocusedField()) return;
     const std::string question =
         DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
     if (dialogs_.AskYesNo(question) != Answer::Yes) return;
     const int destination = SelectedDestination();
-    RecordEdit(QStringLiteral("Delete Connection"), [&] { DeleteConnection(data_, map, destination); });
+    RecordEdit(QStringLiteral("Delete Connection ") + ConnectionText(map, destination),
+               StepTarget{map, destination, -1}, [&] { DeleteConnection(data_, map, destination); });
     lstMaps_Click();
 }
 
@@ -337,9 +370,17 @@ bool Form1::Validate(QLineEdit* edit, NumericField field) {
     const int selected = IsArrowField(field) ? ui->cboArrows->currentIndex() : SelectedMap();
     const std::optional<int> entry = selected >= 0 ? std::optional<int>(selected) : std::nullopt;
     bool accepted = false;
-    RecordEdit(QString::fromLatin1(EditName(field)),
+    const bool arrow = IsArrowField(field);
+    const QString what = QStringLiteral("Edit %1 of %2")
+                             .arg(FieldName(field),
+                                  arrow ? QStringLiteral("Arrow ") + ArrowText(selected) : MapText(selected));
+    RecordEdit(what, arrow ? StepTarget{-1, -1, selected} : StepTarget{selected, -1, -1},
                [&] { accepted = CommitNumericField(data_, dialogs_, field, entry, ToUtf8(edit->text())); });
-    if (accepted) return true;
+    if (accepted) {
+        // The typed value is a step of the Edit menu's history now; Ctrl+Z takes it back there.
+        ForgetTyping(edit);
+        return true;
+    }
     edit->selectAll();
     return false;
 }
@@ -369,16 +410,24 @@ void Form1::mnuFile_Click() {
     ui->mnuFileSavePatch->setEnabled(commands_.SavePatchAvailable());
 }
 
-void Form1::mnuFileSavePatch_Click() { commands_.SavePatchFile(); }
+void Form1::mnuFileSavePatch_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SavePatchFile();
+    if (!data_.Dirty) history_.setClean();
+}
 
-void Form1::mnuFileSave_Click() { commands_.SaveExeChanges(); }
+void Form1::mnuFileSave_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SaveExeChanges();
+    if (!data_.Dirty) history_.setClean();
+}
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }
 
 void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (commands_.MayClose()) {
+    if (CommitFocusedField() && commands_.MayClose()) {
         event->accept();
     } else {
         event->ignore();
