@@ -105,10 +105,10 @@ int Import(const ImportOptions& options, CliContext& cli) {
         return kExitPass;
     }
     if (!options.noCheck) {
-        const std::string text = CheckStrategicData(plan->result);
-        if (!text.empty()) {
+        const std::vector<CheckFinding> findings = CheckFindings(plan->result);
+        if (!findings.empty()) {
             cli.err << "error: the campaign does not pass the check:";
-            for (const std::string& message : CheckMessages(text)) cli.err << '\n' << message;
+            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, plan->result.Roster);
             cli.err << '\n' << kNothingWritten;
             return kExitFindings;
         }
