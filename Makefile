@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test test-asan test-windows bench fuzz fuzz-smoke package package-check format clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows bench fuzz fuzz-smoke package package-check format clean
 
 all: build
 
@@ -23,6 +23,15 @@ run: build
 
 test: build
 	@ctest --preset dev -j $(JOBS)
+
+# The README's pictures: the tests that render them save them only when asked, into the build tree;
+# this target alone copies them into docs/.
+SHOTS := $(BUILD)/screenshots
+screenshots: build
+	@rm -rf $(SHOTS)
+	@BW_SCREENSHOT_DIR=$(CURDIR)/$(SHOTS) ctest --preset dev -R 'ForTheReadme$$' >/dev/null
+	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png docs/
+	@echo "screenshots: docs/screenshot.png docs/strategic-map.png"
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -56,19 +65,24 @@ fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # A Release build and its Debian package, build/package/brindlewick_VERSION_ARCH.deb. dpkg-shlibdeps
-# (dpkg-dev) and file work out the package's dependencies from the installed programs.
+# (dpkg-dev) and file work out the package's dependencies from the installed programs; dpkg-buildflags
+# gives the compiler and linker flags of a Debian build, with every hardening feature on.
 PACKAGE_BUILD := build/package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	@scripts/install-deps dpkg-dev file
-	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	@rm -f $(PACKAGE_BUILD)/*.deb
 	@cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# Inspects that package: control fields, contents, the programs, the desktop entry and the MIME type.
+# Inspects that package: control fields, contents, the programs, the copyright file and changelog, the
+# desktop entry and the MIME type, and runs lintian on it.
 package-check: package
-	@scripts/install-deps dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
+	@scripts/install-deps dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info lintian
 	@scripts/check-package $(PACKAGE_BUILD)
 
 format:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <iostream>
+#include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "check/consistency_check.h"
@@ -10,7 +11,6 @@
 #include "commands/open_tables.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
-#include "platform/console.h"
 #include "platform/file_io.h"
 
 namespace bw::cli {
@@ -24,73 +24,72 @@ struct ApplyOptions {
     bool yes = false;
 };
 
-bool UserConfirms(const std::string& exe) {
-    std::cout << "Write the patch's tables into " << exe << "? [y/N] " << std::flush;
+bool UserConfirms(const std::string& exe, CliContext& cli) {
+    cli.out << "Write the patch's tables into " << exe << "? [y/N] " << std::flush;
     std::string answer;
-    if (!std::getline(std::cin, answer)) return false;
+    if (!std::getline(cli.in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
 }
 
-int Apply(const ApplyOptions& options) {
+int Apply(const ApplyOptions& options, CliContext& cli) {
     const std::string exe = AbsolutePath(options.exe);
     if (!NamesAnExecutable(exe) || KindOfFile(BaseName(options.patch)) != FileKind::PatchFile) {
-        std::cerr << "error: usage is apply PATCH.bwp CC4.EXE\n";
+        cli.err << "error: usage is apply PATCH.bwp CC4.EXE\n";
         return kExitUsage;
     }
     ExeTables tables;
-    if (auto failed = ReadTablesForCli(options.patch, tables)) return *failed;
+    if (auto failed = ReadTablesForCli(options.patch, tables, cli.err)) return *failed;
     // The executable must hold the blocks before anything is asked or written.
     ExeTables current;
-    if (auto failed = ReadTablesForCli(exe, current)) return *failed;
+    if (auto failed = ReadTablesForCli(exe, current, cli.err)) return *failed;
 
     if (!options.noCheck) {
         StrategicData data;
         AssignTables(data, tables);
         data.GameFolder = ParentFolder(exe);
         const ScanReport report = RefreshMapList(data);
-        for (const std::string& problem : report.problems) std::cerr << "warning: " << problem << '\n';
-        const std::string text = CheckStrategicData(data);
-        if (!text.empty()) {
-            std::cerr << "error: the patch does not agree with the map files of " << data.GameFolder
-                      << "; nothing was written:";
-            for (const std::string& message : CheckMessages(text)) std::cerr << '\n' << message;
-            std::cerr << '\n';
+        for (const std::string& problem : report.problems) cli.err << "warning: " << problem << '\n';
+        const std::vector<CheckFinding> findings = CheckFindings(data);
+        if (!findings.empty()) {
+            cli.err << "error: the patch does not agree with the map files of " << data.GameFolder
+                    << "; nothing was written:";
+            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, data.Roster);
+            cli.err << '\n';
             return kExitFindings;
         }
     }
     if (!options.yes) {
-        if (!StandardInputIsTerminal()) {
-            std::cerr << "error: no terminal to ask whether to write into " << exe
-                      << "; use --yes to write\n";
+        if (!cli.inputIsTerminal) {
+            cli.err << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
             return kExitFindings;
         }
-        if (!UserConfirms(exe)) {
-            std::cerr << "Nothing was written.\n";
+        if (!UserConfirms(exe, cli)) {
+            cli.err << "Nothing was written.\n";
             return kExitFindings;
         }
     }
     if (Status s = WriteExeTablesTo(exe, tables); !s) {
-        std::cerr << "error: " << s.error().Text() << '\n';
+        cli.err << "error: " << s.error().Text() << '\n';
         return kExitReadFailure;
     }
-    std::cout << "Wrote the tables of " << options.patch << " into " << exe << '\n';
+    cli.out << "Wrote the tables of " << options.patch << " into " << exe << '\n';
     return kExitPass;
 }
 
 }  // namespace
 
-void AddApplyCommand(CLI::App& app, int& exitCode) {
+void AddApplyCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<ApplyOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "apply",
         "Write the tables of a patch file into an executable in place, after checking them against the "
         "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
         "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
-    sub->add_option("PATCH", options->patch, "the patch file (.bwp)")->required();
-    sub->add_option("EXE", options->exe, "the executable to write into (CC4.EXE)")->required();
-    sub->add_flag("--no-check", options->noCheck, "write even when the check finds problems");
-    sub->add_flag("--yes", options->yes, "write without asking");
-    sub->callback([options, &exitCode] { exitCode = Apply(*options); });
+    sub->Option("PATCH", options->patch, "the patch file (.bwp)")->Required();
+    sub->Option("EXE", options->exe, "the executable to write into (CC4.EXE)")->Required();
+    sub->Flag("--no-check", options->noCheck, "write even when the check finds problems");
+    sub->Flag("--yes", options->yes, "write without asking");
+    sub->Callback([options, &cli] { cli.exitCode = Apply(*options, cli); });
 }
 
 }  // namespace bw::cli

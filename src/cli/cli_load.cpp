@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli_load.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "commands/file_commands.h"
 #include "commands/open_tables.h"
@@ -11,26 +11,26 @@ namespace bw::cli {
 
 namespace {
 
-void PrintScanReport(const ScanReport& report) {
-    for (const std::string& problem : report.problems) std::cerr << "warning: " << problem << '\n';
+void PrintScanReport(const ScanReport& report, std::ostream& err) {
+    for (const std::string& problem : report.problems) err << "warning: " << problem << '\n';
     if (report.positionsDisagree) {
-        std::cerr << "warning: the map files' indices do not run 0, 1, 2, ... without gaps or repeats; "
-                     "maps are taken by their position in the list, not by their index\n";
+        err << "warning: the map files' indices do not run 0, 1, 2, ... without gaps or repeats; "
+               "maps are taken by their position in the list, not by their index\n";
     }
 }
 
 }  // namespace
 
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
-                              StrategicData& data) {
+                              StrategicData& data, std::ostream& err) {
     const std::string path = AbsolutePath(file);
     const std::string title = BaseName(path);
     Result<ScanReport> opened = Error{path, ""};
     switch (KindOfFile(title)) {
         case FileKind::Executable:
             if (gameFolder) {
-                std::cerr << "error: --game-folder is for patch files; an executable's game folder is its "
-                             "own folder\n";
+                err << "error: --game-folder is for patch files; an executable's game folder is its "
+                       "own folder\n";
                 return kExitUsage;
             }
             opened = OpenGameExe(data, path, title);
@@ -40,22 +40,21 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
             if (gameFolder) {
                 folder = *gameFolder;
             } else if (SystemInstallLocation installLocation; !ReadInstallDir(installLocation, folder)) {
-                std::cerr << kInstallLocationMessage << '\n';
+                err << kInstallLocationMessage << '\n';
                 return kExitReadFailure;
             }
             opened = OpenPatchFile(data, folder, path, title);
             break;
         }
         case FileKind::Unknown:
-            std::cerr << "error: " << path
-                      << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
+            err << "error: " << path << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
             return kExitUsage;
     }
     if (!opened) {
-        std::cerr << "error: " << opened.error().Text() << '\n';
+        err << "error: " << opened.error().Text() << '\n';
         return kExitReadFailure;
     }
-    PrintScanReport(*opened);
+    PrintScanReport(*opened, err);
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/cli_tables.h"
 
-#include <iostream>
+#include <ostream>
 
 #include "cli/cli_load.h"
 #include "commands/open_tables.h"
@@ -16,19 +16,19 @@ bool NamesAnExecutable(const std::string& path) {
     return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".EXE") == 0;
 }
 
-std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables) {
+std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables, std::ostream& err) {
     Status read;
     if (NamesAnExecutable(path)) {
         read = ReadExeTablesFrom(path, tables);
     } else if (KindOfFile(BaseName(path)) == FileKind::PatchFile) {
         read = ReadPatchFileFrom(path, tables);
     } else {
-        std::cerr << "error: " << path
-                  << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
+        err << "error: " << path
+            << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
         return kExitUsage;
     }
     if (!read) {
-        std::cerr << "error: " << read.error().Text() << '\n';
+        err << "error: " << read.error().Text() << '\n';
         return kExitReadFailure;
     }
     return std::nullopt;

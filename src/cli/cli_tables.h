@@ -2,6 +2,7 @@
 #pragma once
 // Reading the four tables alone from an executable or a patch file, for diff and apply.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -14,7 +15,7 @@ namespace bw::cli {
 bool NamesAnExecutable(const std::string& path);
 
 // Reads the tables of path (an executable, or a .bwp patch file). Gives the exit status to end with
-// when that failed (the reason on stderr), or nothing when tables holds them.
-std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables);
+// when that failed (the reason on err), or nothing when tables holds them.
+std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables, std::ostream& err);
 
 }  // namespace bw::cli

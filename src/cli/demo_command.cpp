@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "cli/cli_load.h"
@@ -20,27 +20,27 @@ struct DemoOptions {
 
 }  // namespace
 
-void AddDemoCommand(CLI::App& app, int& exitCode) {
+void AddDemoCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DemoOptions>();
-    CLI::App* sub = app.add_subcommand("demo",
-                                       "Write the demo campaign (an invented CC4.EXE-shaped file and its "
-                                       "Maps folder) into DIR.");
-    sub->add_option("DIR", options->folder, "the folder to write into; created when missing")->required();
-    sub->add_flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
-    sub->callback([options, &exitCode] {
+    Subcommand* sub = commands.Add("demo",
+                                   "Write the demo campaign (an invented CC4.EXE-shaped file and its "
+                                   "Maps folder) into DIR.");
+    sub->Option("DIR", options->folder, "the folder to write into; created when missing")->Required();
+    sub->Flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
+    sub->Callback([options, &cli] {
         const std::string existing = FindNameIgnoringCase(options->folder, kExeName);
         if (!existing.empty() && !options->force) {
-            std::cerr << "error: " << JoinPath(options->folder, existing)
-                      << " already exists; use --force to replace it with the demo campaign\n";
-            exitCode = kExitFindings;
+            cli.err << "error: " << JoinPath(options->folder, existing)
+                    << " already exists; use --force to replace it with the demo campaign\n";
+            cli.exitCode = kExitFindings;
             return;
         }
         if (Status s = WriteCampaign(BuildDemoCampaign(), options->folder); !s) {
-            std::cerr << "error: " << s.error().Text() << '\n';
-            exitCode = kExitReadFailure;
+            cli.err << "error: " << s.error().Text() << '\n';
+            cli.exitCode = kExitReadFailure;
             return;
         }
-        exitCode = kExitPass;
+        cli.exitCode = kExitPass;
     });
 }
 

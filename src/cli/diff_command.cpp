@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "cli/cli_load.h"
@@ -51,35 +51,35 @@ nlohmann::ordered_json DifferenceJson(const TableDifference& d) {
 
 }  // namespace
 
-void AddDiffCommand(CLI::App& app, int& exitCode) {
+void AddDiffCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DiffOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "diff",
         "Show every difference between the tables of A and B (each an executable or a .bwp patch file). "
         "Exit 0 when they are equal, 1 when they differ, 2 when a file cannot be read.");
-    sub->add_option("A", options->a, "executable or patch file")->required();
-    sub->add_option("B", options->b, "executable or patch file")->required();
-    sub->add_flag("--json", options->json, "print the differences as a JSON array");
-    sub->callback([options, &exitCode] {
+    sub->Option("A", options->a, "executable or patch file")->Required();
+    sub->Option("B", options->b, "executable or patch file")->Required();
+    sub->Flag("--json", options->json, "print the differences as a JSON array");
+    sub->Callback([options, &cli] {
         ExeTables a;
         ExeTables b;
-        if (auto failed = ReadTablesForCli(options->a, a)) {
-            exitCode = *failed;
+        if (auto failed = ReadTablesForCli(options->a, a, cli.err)) {
+            cli.exitCode = *failed;
             return;
         }
-        if (auto failed = ReadTablesForCli(options->b, b)) {
-            exitCode = *failed;
+        if (auto failed = ReadTablesForCli(options->b, b, cli.err)) {
+            cli.exitCode = *failed;
             return;
         }
         const std::vector<TableDifference> differences = DiffTables(a, b);
         if (options->json) {
             nlohmann::ordered_json list = nlohmann::ordered_json::array();
             for (const TableDifference& d : differences) list.push_back(DifferenceJson(d));
-            std::cout << list.dump() << '\n';
+            cli.out << list.dump() << '\n';
         } else {
-            for (const std::string& line : DescribeDifferences(a, b)) std::cout << line << '\n';
+            for (const std::string& line : DescribeDifferences(a, b)) cli.out << line << '\n';
         }
-        exitCode = differences.empty() ? kExitPass : kExitFindings;
+        cli.exitCode = differences.empty() ? kExitPass : kExitFindings;
     });
 }
 

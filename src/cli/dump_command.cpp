@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "cli/cli_load.h"
@@ -14,9 +14,15 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// A record's fields in file order, each under its name with a small first letter ("left").
 json RecordJson(const StrRecord& r) {
-    return json{{"field0", r.Field0}, {"field1", r.Field1}, {"field2", r.Field2}, {"left", r.Left},
-                {"top", r.Top},       {"width", r.Width},   {"height", r.Height}};
+    json record;
+    for (const StrRecordField& field : kStrRecordFields) {
+        std::string key = field.name;
+        key[0] = static_cast<char>(key[0] - 'A' + 'a');
+        record[key] = r.*field.member;
+    }
+    return record;
 }
 
 template <int Rows, int Cols>
@@ -49,23 +55,23 @@ struct DumpOptions {
 
 }  // namespace
 
-void AddDumpCommand(CLI::App& app, int& exitCode) {
+void AddDumpCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DumpOptions>();
-    CLI::App* sub = app.add_subcommand("dump",
-                                       "Read FILE and its map files and print the tables, the roster and the "
-                                       "exit links as JSON.");
-    sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder,
-                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
-    sub->callback([options, &exitCode] {
+    Subcommand* sub = commands.Add("dump",
+                                   "Read FILE and its map files and print the tables, the roster and the "
+                                   "exit links as JSON.");
+    sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
+    sub->Option("--game-folder", options->gameFolder,
+                "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
+    sub->Callback([options, &cli] {
         StrategicData data;
-        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data)) {
-            exitCode = *failed;
+        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data, cli.err)) {
+            cli.exitCode = *failed;
             return;
         }
         // File names that are not valid UTF-8 are shown with replacement characters rather than refused.
-        std::cout << ModelJson(data).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-        exitCode = kExitPass;
+        cli.out << ModelJson(data).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        cli.exitCode = kExitPass;
     });
 }
 

@@ -23,6 +23,33 @@ bool ListingOrder(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+// The names ranked past the kept ones that the warning spells out; the rest are only counted.
+constexpr std::size_t kLeftOutNamed = 3;
+
+// "1234" as "1,234".
+std::string WithThousands(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+// Puts the first kMapCount names in listing order at the front of names, sorted, and says which were
+// left out. A crowded folder is not sorted whole: the kept names are selected around the boundary,
+// and only the few left-out names that the warning spells out are ordered behind them.
+std::string LeftOutProblem(std::vector<std::string>& names) {
+    const auto kept = names.begin() + kMapCount;
+    std::nth_element(names.begin(), kept, names.end(), ListingOrder);
+    std::sort(names.begin(), kept, ListingOrder);
+    const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMapCount);
+    const std::size_t named = std::min(leftOut, kLeftOutNamed);
+    std::partial_sort(kept, kept + static_cast<std::ptrdiff_t>(named), names.end(), ListingOrder);
+    std::string text = "Only the first " + std::to_string(kMapCount) + " map files are used; left out: ";
+    for (std::size_t i = 0; i < named; ++i)
+        text += (i == 0 ? "" : ", ") + *(kept + static_cast<std::ptrdiff_t>(i));
+    if (leftOut > named) text += " \u2026 and " + WithThousands(leftOut - named) + " more";
+    return text;
+}
+
 }  // namespace
 
 std::string FindMapsFolder(const std::string& gameFolder) {
@@ -65,17 +92,15 @@ ScanReport RefreshMapList(StrategicData& data) {
     }
 
     std::vector<std::string> names;
-    for (const FolderEntry& entry : *listing) {
-        if (entry.regularFile && !entry.hidden) names.push_back(entry.name);
+    names.reserve(listing->size());
+    for (FolderEntry& entry : *listing) {
+        if (entry.regularFile && !entry.hidden) names.push_back(std::move(entry.name));
     }
-    std::sort(names.begin(), names.end(), ListingOrder);
     if (names.size() > static_cast<std::size_t>(kMapCount)) {
-        std::string leftOut;
-        for (std::size_t i = kMapCount; i < names.size(); ++i)
-            leftOut += (leftOut.empty() ? "" : ", ") + names[i];
-        report.problems.push_back("Only the first " + std::to_string(kMapCount) +
-                                  " map files are used; left out: " + leftOut);
+        report.problems.push_back(LeftOutProblem(names));
         names.resize(kMapCount);
+    } else {
+        std::sort(names.begin(), names.end(), ListingOrder);
     }
 
     for (const std::string& name : names) {

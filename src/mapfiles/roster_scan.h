@@ -20,15 +20,18 @@ struct ScanReport {
     // Some roster position does not hold the map of the same index (a gap or a repeated index), so
     // the window, which treats positions as indices, shows one map's data under another's name.
     bool positionsDisagree = false;
+
+    friend bool operator==(const ScanReport&, const ScanReport&) = default;
 };
 
 // The Maps folder of a game folder, found without regard to letter case ("" when there is none).
 std::string FindMapsFolder(const std::string& gameFolder);
 
 // Rebuilds data.Roster and data.ExitLinks from the map files of data.GameFolder. Every exit-link
-// row starts as -1, so a map slot without a map file has no exits. The listing is sorted by name
-// without regard to case before the first 43 names are kept, so the result is the same on every
-// machine. Touches nothing else of the model.
+// row starts as -1, so a map slot without a map file has no exits. The first 43 names in case-blind
+// order are kept, whatever order the folder lists them in, so the result is the same on every
+// machine; a warning names the next few left out and counts the rest. Touches nothing else of the
+// model.
 ScanReport RefreshMapList(StrategicData& data);
 
 // Whether roster position p holds a map whose index is p, for every position.

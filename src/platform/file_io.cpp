@@ -8,19 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_io_system.h"
 #include "platform/text.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace bw {
 namespace fs = std::filesystem;
@@ -29,7 +18,30 @@ namespace {
 
 FileFaults* g_faults = nullptr;
 
-const char* OpName(FileOp op) {
+bool Injected(FileOp op, const std::string& path) { return g_faults && g_faults->ShouldFail(op, path); }
+
+Error InjectedError(FileOp op, const std::string& path) {
+    return Error{path, std::string("could not ") + FileOpName(op) + " the file (simulated failure)"};
+}
+
+Error ErrnoError(const std::string& path, const char* what, int err) {
+    return Error{path, std::string(what) + ": " + std::strerror(err)};
+}
+
+void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {
+    if (g_faults) g_faults->Moved(op, path, bytes);
+}
+
+using os::FsPath;
+
+std::string Utf8Of(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+}  // namespace
+
+const char* FileOpName(FileOp op) {
     switch (op) {
         case FileOp::Open:
             return "open";
@@ -51,91 +63,6 @@ const char* OpName(FileOp op) {
     return "use";
 }
 
-bool Injected(FileOp op, const std::string& path) { return g_faults && g_faults->ShouldFail(op, path); }
-
-Error InjectedError(FileOp op, const std::string& path) {
-    return Error{path, std::string("could not ") + OpName(op) + " the file (simulated failure)"};
-}
-
-Error ErrnoError(const std::string& path, const char* what, int err) {
-    return Error{path, std::string(what) + ": " + std::strerror(err)};
-}
-
-void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {
-    if (g_faults) g_faults->Moved(op, path, bytes);
-}
-
-#ifdef _WIN32
-// Windows names files in UTF-16. A path that is not valid UTF-8 names no file: it becomes the empty
-// path, which every operation refuses with an error (std::filesystem would throw instead).
-fs::path FsPath(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = static_cast<int>(utf8.size());
-    const int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (wide <= 0) return {};
-    std::wstring converted(static_cast<std::size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, converted.data(), wide);
-    return fs::path(std::move(converted));
-}
-#else
-fs::path FsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-#endif
-
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-#ifdef _WIN32
-int OpenDescriptor(const std::string& path, File::Mode mode) {
-    const int flags = mode == File::Mode::Read             ? _O_RDONLY
-                      : mode == File::Mode::UpdateExisting ? _O_RDWR
-                                                           : _O_WRONLY | _O_CREAT | _O_TRUNC;
-    return _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-}
-
-// Positioned transfers: the C runtime has no pread, so seek and then read or write.
-long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
-    if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) return -1;
-    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
-    return write ? _write(fd, buffer, chunk) : _read(fd, buffer, chunk);
-}
-int SyncDescriptor(int fd) { return _commit(fd); }
-int CloseDescriptor(int fd) { return _close(fd); }
-#else
-int OpenDescriptor(const std::string& path, File::Mode mode) {
-    const int flags = mode == File::Mode::Read             ? O_RDONLY
-                      : mode == File::Mode::UpdateExisting ? O_RDWR
-                                                           : O_WRONLY | O_CREAT | O_TRUNC;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
-    ssize_t n;
-    do {
-        n = write ? ::pwrite(fd, buffer, size, static_cast<off_t>(offset))
-                  : ::pread(fd, buffer, size, static_cast<off_t>(offset));
-    } while (n < 0 && errno == EINTR);
-    return n;
-}
-int SyncDescriptor(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1; }
-int CloseDescriptor(int fd) { return ::close(fd); }
-#endif
-
-#ifdef _WIN32
-bool IsHidden(const fs::directory_entry& entry) {
-    const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-}
-#endif
-
-}  // namespace
-
 FileFaults* SetFileFaults(FileFaults* faults) {
     FileFaults* previous = g_faults;
     g_faults = faults;
@@ -144,7 +71,7 @@ FileFaults* SetFileFaults(FileFaults* faults) {
 
 Result<File> File::Open(const std::string& path, Mode mode) {
     if (Injected(FileOp::Open, path)) return InjectedError(FileOp::Open, path);
-    const int fd = OpenDescriptor(path, mode);
+    const int fd = os::OpenDescriptor(path, mode);
     if (fd < 0) return ErrnoError(path, "could not open the file", errno);
     return File(fd, path);
 }
@@ -153,7 +80,7 @@ File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        if (fd_ >= 0) CloseDescriptor(fd_);
+        if (fd_ >= 0) os::CloseDescriptor(fd_);
         fd_ = other.fd_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
@@ -162,14 +89,14 @@ File& File::operator=(File&& other) noexcept {
 }
 
 File::~File() {
-    if (fd_ >= 0) CloseDescriptor(fd_);
+    if (fd_ >= 0) os::CloseDescriptor(fd_);
 }
 
 Result<std::size_t> File::ReadUpTo(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (Injected(FileOp::Read, path_)) return InjectedError(FileOp::Read, path_);
     std::size_t got = 0;
     while (got < out.size()) {
-        const long long n = TransferAt(fd_, offset + got, out.data() + got, out.size() - got, false);
+        const long long n = os::TransferAt(fd_, offset + got, out.data() + got, out.size() - got, false);
         if (n < 0) return ErrnoError(path_, "could not read", errno);
         if (n == 0) break;  // end of file
         got += static_cast<std::size_t>(n);
@@ -193,7 +120,7 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
     std::size_t put = 0;
     while (put < data.size()) {
         auto* from = const_cast<std::uint8_t*>(data.data() + put);
-        const long long n = TransferAt(fd_, offset + put, from, data.size() - put, true);
+        const long long n = os::TransferAt(fd_, offset + put, from, data.size() - put, true);
         if (n <= 0) return ErrnoError(path_, "could not write", n < 0 ? errno : ENOSPC);
         put += static_cast<std::size_t>(n);
     }
@@ -203,7 +130,7 @@ Status File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
 
 Status File::Flush() {
     if (Injected(FileOp::Flush, path_)) return InjectedError(FileOp::Flush, path_);
-    if (SyncDescriptor(fd_) != 0) return ErrnoError(path_, "could not write to the disk", errno);
+    if (os::SyncDescriptor(fd_) != 0) return ErrnoError(path_, "could not write to the disk", errno);
     return {};
 }
 
@@ -212,22 +139,17 @@ Status File::Close() {
     fd_ = -1;
     if (fd < 0) return {};
     if (Injected(FileOp::Close, path_)) {
-        CloseDescriptor(fd);
+        os::CloseDescriptor(fd);
         return InjectedError(FileOp::Close, path_);
     }
-    if (CloseDescriptor(fd) != 0) return ErrnoError(path_, "could not close", errno);
+    if (os::CloseDescriptor(fd) != 0) return ErrnoError(path_, "could not close", errno);
     return {};
 }
 
 Result<std::uint64_t> File::Size() {
-#ifdef _WIN32
-    struct _stati64 info;
-    if (_fstati64(fd_, &info) != 0) return ErrnoError(path_, "could not tell the file's size", errno);
-#else
-    struct stat info;
-    if (::fstat(fd_, &info) != 0) return ErrnoError(path_, "could not tell the file's size", errno);
-#endif
-    return static_cast<std::uint64_t>(info.st_size);
+    std::uint64_t size = 0;
+    if (os::DescriptorSize(fd_, size) != 0) return ErrnoError(path_, "could not tell the file's size", errno);
+    return size;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -246,78 +168,14 @@ std::string BaseName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-#ifdef _WIN32
 Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
     if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
-    std::error_code ec;
-    fs::directory_iterator it(FsPath(folder), ec);
-    if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    std::vector<FolderEntry> entries;
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-        FolderEntry entry;
-        entry.name = Utf8Of(it->path().filename());
-        if (wanted && !wanted(entry.name)) continue;
-        std::error_code statError;
-        entry.regularFile = it->is_regular_file(statError);
-        entry.folder = it->is_directory(statError);
-        entry.hidden = IsHidden(*it);
-        entries.push_back(std::move(entry));
-    }
-    if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    return entries;
+    return os::ListEntries(folder, wanted);
 }
-#else
-// readdir directly: the entry type comes with the name, so a folder of thousands of files is listed
-// without a stat for each (only links and file systems that give no type need one).
-Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
-    if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return ErrnoError(folder, "could not list the folder", errno);
-    std::vector<FolderEntry> entries;
-    errno = 0;
-    while (const dirent* found = ::readdir(dir)) {
-        const std::string_view name = found->d_name;
-        if (name == "." || name == ".." || (wanted && !wanted(name))) {
-            errno = 0;
-            continue;
-        }
-        FolderEntry entry;
-        entry.name = std::string(name);
-        entry.hidden = name.front() == '.';
-        unsigned char type = found->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info;
-            const std::string full = folder + "/" + entry.name;
-            type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN
-                   : S_ISREG(info.st_mode)          ? DT_REG
-                   : S_ISDIR(info.st_mode)          ? DT_DIR
-                                                    : DT_UNKNOWN;
-        }
-        entry.regularFile = type == DT_REG;
-        entry.folder = type == DT_DIR;
-        entries.push_back(std::move(entry));
-        errno = 0;
-    }
-    const int listError = errno;
-    ::closedir(dir);
-    if (listError != 0) return ErrnoError(folder, "could not list the folder", listError);
-    return entries;
-}
-#endif
 
 bool RegularFileExists(const std::string& path) {
     std::error_code ec;
-    const fs::path p = FsPath(path);
-    if (!fs::is_regular_file(p, ec)) return false;
-#ifdef _WIN32
-    const DWORD attributes = GetFileAttributesW(p.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
-#else
-    const std::string name = BaseName(path);
-    return name.empty() || name[0] != '.';
-#endif
+    return fs::is_regular_file(FsPath(path), ec) && !os::IsHiddenFile(path);
 }
 
 bool IsFolder(const std::string& path) {

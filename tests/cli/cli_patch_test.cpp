@@ -11,6 +11,7 @@
 namespace bw {
 namespace {
 
+using test::RunCliInProcess;
 using test::CliRun;
 using test::RunCli;
 
@@ -81,6 +82,53 @@ TEST_F(PatchWorkflow, ApplyAsksAndRefusesWithoutATerminal) {
     EXPECT_EQ(noTerminal.status, 1);
     EXPECT_NE(noTerminal.err.find("--yes"), std::string::npos);
     EXPECT_EQ(test::SnapshotFolder(game_), before);
+}
+
+// At a terminal apply asks before it writes; only a yes writes, anything else (an empty line, the end
+// of the input) leaves every file as it was.
+struct Answer {
+    const char* typed;
+    bool writes;
+};
+
+class ApplyQuestion : public PatchWorkflow, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(ApplyQuestion, OnlyAYesWrites) {
+    const auto before = test::SnapshotFolder(game_);
+    const CliRun run = RunCliInProcess({"apply", patch_, exe_}, GetParam().typed, true);
+    EXPECT_EQ(run.out.rfind("Write the patch's tables into " + exe_ + "? [y/N] ", 0), 0u) << run.out;
+    if (GetParam().writes) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(RunCliInProcess({"diff", patch_, exe_}).status, 0);
+    } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "Nothing was written.\n");
+        EXPECT_EQ(test::SnapshotFolder(game_), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ApplyQuestion,
+                         ::testing::Values(Answer{"y\n", true}, Answer{"Y\n", true}, Answer{"yes\n", true},
+                                           Answer{"Yes", true}, Answer{"n\n", false}, Answer{"\n", false},
+                                           Answer{"", false}, Answer{"no\n", false},
+                                           Answer{"yes please\n", false}, Answer{" y\n", false}));
+
+// The program's main() adds nothing to the library: a process and an in-process run of the same command
+// line give the same status, output and errors.
+TEST_F(PatchWorkflow, InProcessRunsMatchTheProgram) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"diff", exe_, patch_},  {"diff", exe_, patch_, "--json"},
+        {"check", exe_},         {"apply", patch_, exe_},
+        {"apply", exe_, patch_}, {"dump", JoinPath(game_, "missing.bwp"), "--game-folder", game_},
+        {"frobnicate"},          {"--version"},
+    };
+    for (const auto& args : commandLines) {
+        const CliRun process = RunCli(args);
+        const CliRun inProcess = RunCliInProcess(args);
+        EXPECT_EQ(inProcess.status, process.status) << args[0];
+        EXPECT_EQ(inProcess.out, process.out) << args[0];
+        EXPECT_EQ(inProcess.err, process.err) << args[0];
+    }
 }
 
 TEST_F(PatchWorkflow, ReadFailuresAndWrongFilesHaveTheirOwnStatus) {

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
+#include "cli/cli.h"
 #include "fixtures.h"
 
 #ifndef _WIN32
@@ -86,6 +88,19 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
     run.rawOut = Slurp(JoinPath(scratch, "out"));
     run.out = UnixLines(run.rawOut);
     run.err = UnixLines(Slurp(JoinPath(scratch, "err")));
+    return run;
+}
+
+CliRun RunCliInProcess(const std::vector<std::string>& args, const std::string& input, bool inputIsTerminal) {
+    std::vector<std::string> commandLine{"brindlewick-cli"};
+    commandLine.insert(commandLine.end(), args.begin(), args.end());
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    CliRun run;
+    run.status = cli::RunCommandLine(commandLine, {in, out, err, inputIsTerminal});
+    run.out = run.rawOut = out.str();
+    run.err = err.str();
     return run;
 }
 

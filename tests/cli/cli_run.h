@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Runs brindlewick-cli as a user does: a real process, its output, errors and exit status.
+// Runs brindlewick-cli as a user does: a real process, its output, errors and exit status; or the same
+// command line inside the test's own process, with the input and terminal flag the test chooses.
 
 #include <string>
 #include <vector>
@@ -16,5 +17,9 @@ struct CliRun {
 
 // stdin is empty (not a terminal) unless input is given.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "");
+
+// args without the program's name, as for RunCli. out and rawOut are the same text (no CR LF).
+CliRun RunCliInProcess(const std::vector<std::string>& args, const std::string& input = "",
+                       bool inputIsTerminal = false);
 
 }  // namespace bw::test

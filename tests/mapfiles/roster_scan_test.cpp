@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mapfiles/roster_scan.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -82,6 +83,39 @@ TEST_F(ScanFixture, KeepsTheFirst43NamesInCaseBlindOrderAndReportsTheRest) {
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("x043.btd, X044.btd"), std::string::npos) << report.problems[0];
 }
+
+// A crowded folder: the kept names are the first 43 in case-blind order however the folder lists
+// them, and the warning names the next few and counts the rest, so it stays short at any count.
+struct CrowdedCase {
+    int files;
+    const char* leftOut;  // the warning's text after "left out: "
+};
+
+class CrowdedFolder : public ScanFixture, public ::testing::WithParamInterface<CrowdedCase> {};
+
+TEST_P(CrowdedFolder, KeepsTheFirst43AndNamesOnlyTheNextFewOfTheRest) {
+    const CrowdedCase c = GetParam();
+    // Written in descending order with alternating letter case, so that neither the folder's order
+    // nor a case-sensitive order gives the right answer by chance.
+    const auto name = [](int i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%05d.btd", i % 2 ? "m" : "M", i);
+        return std::string(text);
+    };
+    for (int i = c.files - 1; i >= 0; --i) WriteMap(name(i), i % kMapCount, {}, 325);
+    const ScanReport report = RefreshMapList(data_);
+    ASSERT_EQ(data_.Roster.Count(), 43);
+    for (int i = 0; i < 43; ++i) EXPECT_EQ(data_.Roster.At(i), ThreeDigits(i) + " " + name(i));
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_EQ(report.problems[0],
+              std::string("Only the first 43 map files are used; left out: ") + c.leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CrowdedFolder,
+    ::testing::Values(CrowdedCase{44, "m00043.btd"}, CrowdedCase{46, "m00043.btd, M00044.btd, m00045.btd"},
+                      CrowdedCase{47, "m00043.btd, M00044.btd, m00045.btd \u2026 and 1 more"},
+                      CrowdedCase{1500, "m00043.btd, M00044.btd, m00045.btd \u2026 and 1,454 more"}));
 
 TEST_F(ScanFixture, ListsOnlyVisibleRegularFilesWithTheExtensionInAnyCase) {
     WriteMap("one.btd", 0);

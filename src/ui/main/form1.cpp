@@ -95,7 +95,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
     connect(ui->mnuFileSavePatch, &QAction::triggered, this, &Form1::mnuFileSavePatch_Click);
     connect(ui->mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
-    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);  // closeEvent commits first
     connect(ui->mnuHelpBasic, &QAction::triggered, this, &Form1::mnuHelpBasic_Click);
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
@@ -106,8 +106,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ui->mnuEditUndo->setEnabled(false);
     ui->mnuEditRedo->setEnabled(false);
-    connect(ui->mnuEditUndo, &QAction::triggered, &history_, &QUndoStack::undo);
-    connect(ui->mnuEditRedo, &QAction::triggered, &history_, &QUndoStack::redo);
+    connect(ui->mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
+    connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
+    // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
+    // clear again when the history is back at the state of the last save or open.
+    connect(&history_, &QUndoStack::indexChanged, this, [this] { data_.Dirty = !history_.isClean(); });
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::undoTextChanged, this,
@@ -147,6 +150,7 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 // ---- Opening and scanning
 
 void Form1::OpenFile(const ChosenFile& chosen) {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
         history_.clear();  // the tables were replaced: the steps no longer apply
         ShowMapList(*report);
@@ -155,6 +159,7 @@ void Form1::OpenFile(const ChosenFile& chosen) {
 }
 
 void Form1::mnuFileOpen_Click() {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.Open()) {
         history_.clear();
         ShowMapList(*report);
@@ -163,6 +168,7 @@ void Form1::mnuFileOpen_Click() {
 }
 
 void Form1::OpenMapFileEditor() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
     if (map < 0) {  // an empty map list: no map file to edit
         dialogs_.Beep();
@@ -180,9 +186,12 @@ void Form1::cmdEditBTD_Click() { OpenMapFileEditor(); }
 
 void Form1::lstMaps_DblClick() { OpenMapFileEditor(); }
 
-void Form1::RefreshMapList() { ShowMapList(bw::RefreshMapList(data_)); }
+void Form1::RefreshMapList() {
+    const ScanReport report = bw::RefreshMapList(data_);
+    ShowMapList(report, report != lastScan_);
+}
 
-void Form1::ShowMapList(const ScanReport& report) {
+void Form1::ShowMapList(const ScanReport& report, bool warn) {
     {
         const QSignalBlocker maps(ui->lstMaps);
         const QSignalBlocker connections(ui->lstConnections);
@@ -199,7 +208,8 @@ void Form1::ShowMapList(const ScanReport& report) {
     ui->cmdEditBTD->setEnabled(true);
     emit ModelChanged();
     if (data_.Roster.Count() > 0) SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
-    commands_.ShowScanWarnings(report);
+    lastScan_ = report;
+    if (warn) commands_.ShowScanWarnings(report);
 }
 
 // ---- Selection handlers
@@ -220,7 +230,12 @@ int Form1::ConnectionRow(int destination) const {
     return -1;
 }
 
+Form1::SelectionNotice::~SelectionNotice() {
+    if (--form_.selecting_ == 0) emit form_.SelectionChanged();
+}
+
 void Form1::lstMaps_Click() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map < 0) return;
     ShowMapFields(map);
@@ -233,7 +248,6 @@ void Form1::lstMaps_Click() {
         ui->cmdDeleteConnection->setEnabled(false);
     }
     ui->cmdAddConnection->setEnabled(true);
-    emit SelectionChanged();
 }
 
 void Form1::ShowMapFields(int map) {
@@ -258,6 +272,7 @@ void Form1::FillConnectionList(int map) {
 }
 
 void Form1::lstConnections_Click() {
+    const SelectionNotice notice(*this);
     const int from = SelectedMap();
     const int to = SelectedDestination();
     if (from < 0 || to < 0) return;
@@ -266,10 +281,10 @@ void Form1::lstConnections_Click() {
     // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
     SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
     ShowingConnection = false;
-    emit SelectionChanged();
 }
 
 void Form1::cboArrows_Click() {
+    const SelectionNotice notice(*this);
     const int arrow = ui->cboArrows->currentIndex();
     ShowArrow(arrow);
     if (!ShowingConnection && arrow >= 0) {
@@ -277,12 +292,12 @@ void Form1::cboArrows_Click() {
         const int to = SelectedDestination();
         if (from >= 0 && to >= 0) {  // else the map has no connection to give the arrow to
             RecordEdit(QStringLiteral("Pick Arrow"), [&] {
+                if (data_.Connections(from, to) == arrow) return;  // the same arrow again: no edit
                 data_.Dirty = true;
                 data_.Connections(from, to) = arrow;
             });
         }
     }
-    emit SelectionChanged();
 }
 
 void Form1::ShowArrow(int arrow) {
@@ -304,22 +319,23 @@ void Form1::ShowArrow(int arrow) {
 
 void Form1::cmdAddConnection_Click() {
     const int map = SelectedMap();
-    if (map < 0) return;
+    if (map < 0 || !CommitFocusedField()) return;
     if (ConnectionCount(data_.Connections, map) >= kMaxConnections) {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;
     }
-    RecordEdit(QStringLiteral("Add Connection"), [&] {
-        dlgAddConnection dialog(data_, dialogs_, map, this);
-        dialog.exec();
-    });
+    dlgAddConnection dialog(data_.Roster, dialogs_, map, this);
+    dialog.exec();
+    if (const std::optional<int> destination = dialog.Destination()) {
+        RecordEdit(QStringLiteral("Add Connection"), [&] { AddConnection(data_, map, *destination); });
+    }
     lstMaps_Click();
 }
 
 void Form1::cmdDeleteConnection_Click() {
     const int map = SelectedMap();
     const QListWidgetItem* connection = ui->lstConnections->currentItem();
-    if (map < 0 || connection == nullptr) return;
+    if (map < 0 || connection == nullptr || !CommitFocusedField()) return;
     const std::string question =
         DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
     if (dialogs_.AskYesNo(question) != Answer::Yes) return;
@@ -366,16 +382,32 @@ void Form1::mnuFile_Click() {
     ui->mnuFileSavePatch->setEnabled(commands_.SavePatchAvailable());
 }
 
-void Form1::mnuFileSavePatch_Click() { commands_.SavePatchFile(); }
+void Form1::mnuFileSavePatch_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SavePatchFile();
+    if (!data_.Dirty) history_.setClean();
+}
 
-void Form1::mnuFileSave_Click() { commands_.SaveExeChanges(); }
+void Form1::mnuFileSave_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SaveExeChanges();
+    if (!data_.Dirty) history_.setClean();
+}
+
+void Form1::mnuEditUndo_Click() {
+    if (CommitFocusedField()) history_.undo();
+}
+
+void Form1::mnuEditRedo_Click() {
+    if (CommitFocusedField()) history_.redo();
+}
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }
 
 void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (commands_.MayClose()) {
+    if (CommitFocusedField() && commands_.MayClose()) {
         event->accept();
     } else {
         event->ignore();

@@ -50,13 +50,15 @@ class Form1 : public QMainWindow, private CampaignHost {
     // however it closed, the map files are scanned again and the first map is selected.
     void OpenMapFileEditor();
 
-    // Scans the map files again and refills the lists, selecting the first map.
+    // Scans the map files again and refills the lists, selecting the first map. The scan's warnings
+    // are shown unless they are the ones the last scan showed.
     void RefreshMapList();
 
   signals:
     // The model changed: a table edit, an undo or redo, an Open or a scan of the map files.
     void ModelChanged();
-    // The selected map, connection or shown arrow changed.
+    // The selected map, connection or shown arrow changed: once for each selection, however many
+    // of the nested handlers it ran.
     void SelectionChanged();
 
   protected:
@@ -64,8 +66,9 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   private:
     // Refills the map list, the connection list and the arrow selector after a scan, enables Edit,
-    // selects the first map, and then shows what the scan found wrong.
-    void ShowMapList(const ScanReport& report);
+    // selects the first map, and then shows what the scan found wrong (unless told not to). The
+    // report is kept, so that a rescan that finds the same again need not say it again.
+    void ShowMapList(const ScanReport& report, bool warn = true);
 
     // Puts a list or the arrow selector on position from code (-1 for none) and runs its selection
     // handler once, at once, also when the position does not change.
@@ -77,6 +80,18 @@ class Form1 : public QMainWindow, private CampaignHost {
     void ShowMapFields(int map);
     void FillConnectionList(int map);
     int ConnectionRow(int destination) const;  // -1 when the list does not hold it
+
+    // Held by each selection handler: the outermost one's end emits SelectionChanged, once.
+    class SelectionNotice {
+      public:
+        explicit SelectionNotice(Form1& form) : form_(form) { ++form_.selecting_; }
+        ~SelectionNotice();
+        SelectionNotice(const SelectionNotice&) = delete;
+        SelectionNotice& operator=(const SelectionNotice&) = delete;
+
+      private:
+        Form1& form_;
+    };
 
     void lstMaps_Click();
     void lstMaps_DblClick();
@@ -106,8 +121,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     // After an undo or redo: the selected map, its connections and the shown arrow as they are now;
     // the map list selection stays, and the selected connection too while it exists.
     void ShowAfterStep();
-    // Commits the numeric field that has the focus in this window, as a click on another control of
-    // the window would; false when it refuses its text (the focus then stays in it).
+    // Commits the numeric field that has the focus in this window, exactly as a click on another
+    // control of the window would (the same beep, the same step of the history); false when it
+    // refuses its text, which is then selected with the focus kept in it. Every command that reads,
+    // writes or replaces the tables calls this first and does nothing when it gives false, so that
+    // no command works on the tables while a typed value still waits in a field.
     bool CommitFocusedField();
 
     // CampaignHost, for the Strategic Map and Problems windows.
@@ -122,6 +140,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     void mnuFileOpen_Click();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
     // Edit > Link Maps... and Edit > Unlink Maps..., also asked for by the strategic map (form1_link.cpp).
@@ -150,8 +170,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     // selection handler knows the choice came from the program.
     bool ShowingConnection = false;
 
+    ScanReport lastScan_;  // what the last scan found, shown or not
+
     QUndoStack history_;
     bool recording_ = false;  // inside RecordEdit
+    int selecting_ = 0;       // selection handlers running, one inside the other
     QPointer<StrategicMapWindow> mapWindow_;
     QPointer<ProblemsWindow> problemsWindow_;
     QAction* mnuEditLinkMaps_ = nullptr;

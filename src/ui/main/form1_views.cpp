@@ -36,17 +36,22 @@ void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
         return;
     }
     const ExeTables before = TablesOf(data_);
+    const bool wasDirty = data_.Dirty;
     {
         const QScopedValueRollback recording(recording_, true);
         edit();
     }
     TablesChange change = ChangedCells(before, TablesOf(data_));
-    if (change.empty()) return;
+    if (change.empty()) {
+        data_.Dirty = wasDirty;  // an edit that changed no cell leaves nothing unsaved behind
+        return;
+    }
     history_.push(new TableEditCommand(what, data_, std::move(change), [this] { ShowAfterStep(); }));
     emit ModelChanged();
 }
 
 void Form1::ShowAfterStep() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map >= 0) {
         const int destination = SelectedDestination();
@@ -61,7 +66,6 @@ void Form1::ShowAfterStep() {
     // Without a connection the arrow fields keep the arrow they show, with its numbers as they are now.
     if (ui->lstConnections->count() == 0) ShowArrow(ui->cboArrows->currentIndex());
     emit ModelChanged();
-    emit SelectionChanged();
 }
 
 // ---- The Strategic Map and Problems windows
@@ -78,6 +82,7 @@ bool Form1::CommitFocusedField() {
 bool Form1::Pick(const MapPick& pick) {
     if (pick.Empty()) return false;
     if (!CommitFocusedField()) return false;
+    const SelectionNotice notice(*this);  // the map, its connection and the arrow: one selection
     int map = pick.map;
     int destination = pick.destination;
     if (pick.arrow >= 0) {
@@ -104,7 +109,7 @@ bool Form1::Pick(const MapPick& pick) {
 void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
-    if (!owned) return;  // the fields show another map or arrow
+    if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
     const auto [fieldX, fieldY] = FieldsOf(move.kind);
     QLineEdit* editX = FieldFor(fieldX);
     QLineEdit* editY = FieldFor(fieldY);

@@ -3,7 +3,8 @@
 // What the strategic map window draws, worked out from the model without any widget: the tiles and
 // hotspots of the listed maps, the arrows in use, the links between maps with what they lack, and
 // the exits off the map. Values outside the range the check accepts are drawn clamped onto the
-// 800 x 600 screen and carry a note that says what is wrong.
+// 800 x 600 screen; a tile, hotspot or arrow that a finding of the check names carries a note that
+// says which of its values are wrong.
 
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ struct TileShape {
     int map = 0;
     std::string label;
     SceneRect rect;     // clamped onto the screen, at least 1 x 1
-    std::string issue;  // "" when the check accepts the values; else which are out of range
+    std::string issue;  // "" unless a finding names the tile; then which values are out of range
+    friend bool operator==(const TileShape&, const TileShape&) = default;
 };
 
 // A listed map's hotspot.
@@ -42,6 +44,7 @@ struct HotspotShape {
     int map = 0;
     ScenePoint at;  // clamped onto the screen
     std::string issue;
+    friend bool operator==(const HotspotShape&, const HotspotShape&) = default;
 };
 
 // A STRARROW rectangle, labelled with its number. Drawn when a drawn link uses it, or when the
@@ -50,6 +53,7 @@ struct ArrowShape {
     int arrow = 0;
     SceneRect rect;
     std::string issue;
+    friend bool operator==(const ArrowShape&, const ArrowShape&) = default;
 };
 
 // A link from a listed map to another map, hotspot to hotspot: a connection of the matrix, or an
@@ -65,6 +69,7 @@ struct LinkShape {
     bool noExits = false;    // `from` has no exit to `to`, or `to` has none back to `from`
 
     bool Broken() const { return !connected || noWayBack || noExits; }
+    friend bool operator==(const LinkShape&, const LinkShape&) = default;
 };
 
 // A listed map with an exit off the strategic map: a short stub from its hotspot towards the nearest
@@ -73,6 +78,7 @@ struct OffMapStub {
     int map = 0;
     ScenePoint start;
     ScenePoint end;
+    friend bool operator==(const OffMapStub&, const OffMapStub&) = default;
 };
 
 struct StrategicScene {

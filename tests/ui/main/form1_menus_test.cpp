@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTest>
@@ -69,6 +72,38 @@ TEST_F(MainWindowMenus, ScanWarningsFollowTheFilledListsAndTheFirstSelection) {
     EXPECT_EQ(List("lstMaps")->count(), 13);
 }
 
+TEST_F(MainWindowMenus, AScanWarningComesBackAfterTheMapFileEditorOnlyWhenTheProblemsChanged) {
+    Campaign campaign = BuildDemoCampaign();
+    CampaignMap extra = campaign.maps.back();
+    extra.fileName = "Zeal.btd";
+    extra.records.Header.MapIndex = 200;
+    campaign.maps.push_back(extra);
+    OpenCampaign(campaign);
+    const auto warnings = [this] {
+        int count = 0;
+        for (const std::string& message : dialogs_.Messages()) count += message.rfind("Warning", 0) == 0;
+        return count;
+    };
+    const int onOpen = warnings();  // the index beyond the last map, and the positions it shifts
+    ASSERT_GE(onOpen, 1);
+    {
+        const CancelModalDialogs cancel;
+        Click(Button("cmdEditBTD"));
+    }
+    EXPECT_EQ(warnings(), onOpen) << "the same problems are not told again";
+
+    test::WriteBytes(JoinPath(JoinPath(folder_, "Maps"), "Short.btd"), std::vector<std::uint8_t>(10, 0));
+    {
+        const CancelModalDialogs cancel;
+        Click(Button("cmdEditBTD"));
+    }
+    ASSERT_EQ(warnings(), 2 * onOpen) << "a new problem is, with the others";
+    EXPECT_NE(dialogs_.Messages()[dialogs_.Messages().size() - onOpen].find("Short.btd"), std::string::npos);
+
+    OpenCampaign(campaign);
+    EXPECT_EQ(warnings(), 3 * onOpen) << "an Open tells what it finds";
+}
+
 TEST_F(MainWindowMenus, ExitAndTheCloseBoxAskBeforeLosingAnEdit) {
     OpenCampaign(BuildDemoCampaign());
     TypeInto(Field("txtMapTop"), "9");
@@ -122,8 +157,29 @@ TEST_F(MainWindowMenus, RendersTheWindowOnTheDemoCampaignForTheReadme) {
         for (int x = labels.left(); x < labels.right(); ++x) colours.insert(image.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 8) << "text is drawn, not only flat boxes";
-    const QString path = QStringLiteral(BW_SOURCE_DIR "/docs/screenshot.png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    SaveScreenshotWhenAsked(image, "screenshot.png");
+}
+
+// Without a font the letters come out as boxes, each the same, and every picture of the window
+// still has text-like marks: two different letters must draw differently, in the window's font.
+TEST_F(MainWindowMenus, LettersAreDrawnAsGlyphsOfARealFont) {
+    const auto draw = [this](const QString& text) {
+        QImage image(48, 48, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = window_->font();
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    const QImage blank = draw(QString());
+    const QImage a = draw(QStringLiteral("a"));
+    const QImage b = draw(QStringLiteral("b"));
+    const std::string family = QFontInfo(window_->font()).family().toStdString();
+    EXPECT_NE(a, blank) << "a letter draws nothing in " << family;
+    EXPECT_NE(a, b) << "a and b draw alike in " << family << ": boxes, not glyphs";
 }
 
 }  // namespace
