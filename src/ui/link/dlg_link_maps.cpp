@@ -121,7 +121,8 @@ dlgLinkMaps::dlgLinkMaps(const StrategicData& model, Dialogs& dialogs, int a, in
     txtWrites_->setObjectName(QStringLiteral("txtWrites"));
     txtWrites_->setReadOnly(true);
     txtWrites_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtWrites_->setMinimumSize(620, 120);
+    txtWrites_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtWrites_->setMinimumSize(620, 110);
     layout->addWidget(txtWrites_);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -247,6 +248,7 @@ void dlgLinkMaps::ShowChoice() {
         const ExitChoice& exit = back ? choice_.exitBack : choice_.exit;
         d.title->setText(MapText(data_, from) + QStringLiteral(" \u2192 ") + MapText(data_, to));
         d.exitTitle->setText(QStringLiteral("In ") + MapText(data_, from));
+        for (QLabel* title : {d.title, d.exitTitle}) title->setMinimumWidth(title->sizeHint().width());
         {
             const QSignalBlocker block(d.arrow);
             d.arrow->clear();

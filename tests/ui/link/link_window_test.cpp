@@ -187,5 +187,21 @@ TEST_F(LinkMapsWindow, UnlinkFromTheEditMenuAsksAndTakesTheSelectedConnection) {
     EXPECT_EQ(CheckStrategicData(data_), "");
 }
 
+// Renders the dialog with the demo's Carrow and Fenwick chosen, for the README.
+TEST_F(LinkMapsWindow, RendersTheDialogOnTheDemoCampaignForTheReadme) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        EXPECT_EQ(Writes(dialog).count('\n'), 3) << "two victory locations and two connections";
+        const QImage image = dialog->grab().toImage();
+        EXPECT_GE(image.width(), 620);
+        SaveScreenshotWhenAsked(image, "link-maps.png");
+        dialog->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+}
+
 }  // namespace
 }  // namespace bw::test
