@@ -59,11 +59,16 @@ static_assert(sizeof(StrRecord) == sizeof(std::int32_t) * kStrRecordFields.size(
 // r + Rows * c, which is also the byte order of its file image.
 template <int Rows, int Cols>
 struct Int32Grid {
-    std::array<std::int32_t, Rows * Cols> cells{};
+    std::array<std::int32_t, std::size_t{Rows} * Cols> cells{};
 
-    std::int32_t& operator()(int r, int c) { return cells[static_cast<std::size_t>(r + Rows * c)]; }
-    std::int32_t operator()(int r, int c) const { return cells[static_cast<std::size_t>(r + Rows * c)]; }
+    std::int32_t& operator()(int r, int c) { return cells[Index(r, c)]; }
+    std::int32_t operator()(int r, int c) const { return cells[Index(r, c)]; }
     friend bool operator==(const Int32Grid&, const Int32Grid&) = default;
+
+  private:
+    static std::size_t Index(int r, int c) {
+        return static_cast<std::size_t>(r) + std::size_t{Rows} * static_cast<std::size_t>(c);
+    }
 };
 
 // Cell (from a, to b): -1 for no connection, else the index of the arrow drawn for it.

@@ -107,6 +107,7 @@ Status ReadExeTables(StrategicData& data) {
 Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
     const TablesImage image = EncodeTables(tables);
     std::vector<FileBlock> blocks;
+    blocks.reserve(kTableBlocks.size());
     for (const TableBlock& block : kTableBlocks) {
         blocks.push_back(FileBlock{block.exeOffset, std::span(image.data() + block.patchOffset, block.size)});
     }

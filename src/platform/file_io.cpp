@@ -236,7 +236,7 @@ Result<std::string> ReadWholeFile(const std::string& path) {
     Result<File> file = File::Open(path, File::Mode::Read);
     if (!file) return file.error();
     std::string content;
-    std::array<std::uint8_t, 64 * 1024> chunk{};
+    std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
     for (;;) {
         Result<std::size_t> got = file->ReadUpTo(content.size(), chunk);
         if (!got) return got.error();

@@ -110,7 +110,10 @@ void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
     if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
-    const auto [fieldX, fieldY] = FieldsOf(move.kind);
+    // Named, not a structured binding: the lambda captures them, which clang before 16 cannot compile.
+    const auto fields = FieldsOf(move.kind);
+    const auto fieldX = fields.first;
+    const auto fieldY = fields.second;
     QLineEdit* editX = FieldFor(fieldX);
     QLineEdit* editY = FieldFor(fieldY);
     RecordEdit(QString::fromLatin1(MoveName(move.kind)), [&] {
