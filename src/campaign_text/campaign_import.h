@@ -9,12 +9,14 @@
 // byte what it was, its header's stamp included. A map file that is written gets the header every
 // save writes (the stamp 19990326 and the text's map index); the stamp in the text is not imported.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "campaign_text/campaign_folder.h"
 #include "model/strategic_data.h"
 #include "platform/result.h"
+#include "ui/mapfile_editor/map_file_save.h"
 
 namespace bw {
 
@@ -24,17 +26,13 @@ struct ImportTarget {
     std::string mapsFolder;  // where the map files are; made when missing and something is written
 };
 
-struct MapFileWrite {
-    std::string path;
-    BtdRecords records;
-    bool created = false;  // no map file of that name (in any letter case) exists yet
-};
-
 struct ImportPlan {
     ImportTarget target;
     ExeTables tables;
     bool writeTables = false;  // the target's tables differ from the text's (or the patch file is new)
-    std::vector<MapFileWrite> mapWrites;
+    std::optional<ExeTables> tablesBefore;  // what the target holds now; none for a new patch file
+    std::vector<MapFileWrite> mapWrites;    // the map files that change, as the map file editor saves them
+    std::vector<bool> createsMapFile;       // for each of mapWrites: no file of that name exists yet
     // The strategic layer as the game will read it once the plan is carried out: the text's tables,
     // and the roster and exit links its map files give. The consistency check runs on this.
     StrategicData result;
@@ -51,9 +49,9 @@ struct ImportPlan {
 // game would go on using it, and the import removes nothing.
 Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& target);
 
-// Writes the plan: the map files first, then the tables. Stops at the first failure; the files
-// written before it stay written (each was backed up first) and are named in the error. written
-// gets the path of each file written.
+// Writes the plan, all or nothing: the tables first, then the map files all at once (see
+// SaveMapFiles). When the map files fail they are put back, and so are the tables; the error says
+// what could not be put back and where its backup is. written gets the path of each file written.
 Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
 
 }  // namespace bw

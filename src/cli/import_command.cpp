@@ -58,8 +58,8 @@ bool UserConfirms(const ImportPlan& plan, CliContext& cli) {
 }
 
 void ListWrites(const ImportPlan& plan, std::ostream& out) {
-    for (const MapFileWrite& write : plan.mapWrites) {
-        out << (write.created ? "  new map file " : "  map file ") << write.path << '\n';
+    for (std::size_t i = 0; i < plan.mapWrites.size(); ++i) {
+        out << (plan.createsMapFile[i] ? "  new map file " : "  map file ") << plan.mapWrites[i].path << '\n';
     }
     if (plan.writeTables) {
         out << (plan.target.patchFile ? "  patch file " : "  tables of ") << plan.target.tablesPath << '\n';
