@@ -14,7 +14,8 @@
 namespace bw::test {
 
 void MainWindowTest::SetUp() {
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_);
+    // The settings file of the test's own home in the build tree, as the program finds it.
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }
