@@ -8,6 +8,7 @@
 #include "platform/digits.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "ui/mapfile_editor/map_file_save.h"
 
 namespace bw {
 
@@ -299,15 +300,12 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
-    if (Status written = WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
-        !written) {
+    const MapFileWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
+    if (Status written = SaveMapFiles(std::span(&write, 1), exitLinks_); !written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
     texts_ = texts;
-    for (int v = 0; v < kVictoryLocationCount; ++v) {
-        exitLinks_(mapIndex_, v) = ExitLinkOf(locations_[static_cast<std::size_t>(v)]);
-    }
     return SaveOutcome::Saved;
 }
 
