@@ -85,8 +85,7 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     plan.tables = campaign.tables.tables;
     Result<std::optional<ExeTables>> tablesNow = CurrentTables(target);
     if (!tablesNow) return tablesNow.error();
-    plan.tablesBefore = *tablesNow;
-    plan.writeTables = !plan.tablesBefore || *plan.tablesBefore != plan.tables;
+    plan.writeTables = !*tablesNow || **tablesNow != plan.tables;
 
     Result<std::vector<std::string>> present = MapFileNames(target.mapsFolder);
     if (!present) return present.error();
@@ -121,7 +120,7 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
         }
         if (written) {
             const BtdRecords& r = map.records;
-            plan.mapWrites.push_back(MapFileWrite{path, r.Header.MapIndex, r.Locations, r.Text});
+            plan.mapWrites.push_back(MapFileToWrite{path, r.Header.MapIndex, r.Locations, r.Text});
             plan.createsMapFile.push_back(!exists);
         }
         // A base file name the map file editor would refuse is refused too, unless the file has it
@@ -154,35 +153,21 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
 }
 
 Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
-    if (plan.writeTables) {
-        if (Status s = WriteTables(plan.target, plan.tables); !s) return s;
-        written.push_back(plan.target.tablesPath);
-    }
-    if (plan.mapWrites.empty()) return {};
-    Status saved = IsFolder(plan.target.mapsFolder) ? Status() : CreateFolders(plan.target.mapsFolder);
-    if (saved) {
-        ExitLinkTable exitLinks = plan.result.ExitLinks;  // the result's rows already; kept apart
-        saved = SaveMapFiles(plan.mapWrites, exitLinks);
-    }
-    if (saved) {
-        for (const MapFileWrite& write : plan.mapWrites) written.push_back(write.path);
-        return {};
-    }
-    if (!plan.writeTables) return saved;
-    // The map files are as they were; the tables go back too, so that nothing is half imported.
-    written.clear();
-    Error error = saved.error();
-    const std::string& tables = plan.target.tablesPath;
-    const Status undone =
-        plan.tablesBefore ? WriteTables(plan.target, *plan.tablesBefore) : RemoveFile(tables);
-    if (undone) {
-        error.reason += "; the tables of " + tables + " were put back as they were";
+    const auto writeTables = [&]() -> Status {
+        return plan.writeTables ? WriteTables(plan.target, plan.tables) : Status();
+    };
+    if (plan.mapWrites.empty()) {
+        if (Status s = writeTables(); !s) return s;
     } else {
-        written.push_back(tables);
-        error.reason += "; the tables of " + tables + " could not be put back (" + undone.error().Text() +
-                        ")" + (plan.target.patchFile ? std::string() : "; its backup is " + tables + ".bak");
+        if (!IsFolder(plan.target.mapsFolder)) {
+            if (Status made = CreateFolders(plan.target.mapsFolder); !made) return made;
+        }
+        ExitLinkTable exitLinks = plan.result.ExitLinks;  // SaveMapFiles sets the rows; the plan has them
+        if (Status s = SaveMapFiles(plan.mapWrites, exitLinks, writeTables); !s) return s;
+        for (const MapFileToWrite& write : plan.mapWrites) written.push_back(write.path);
     }
-    return error;
+    if (plan.writeTables) written.push_back(plan.target.tablesPath);
+    return {};
 }
 
 }  // namespace bw

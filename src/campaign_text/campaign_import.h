@@ -9,7 +9,6 @@
 // byte what it was, its header's stamp included. A map file that is written gets the header every
 // save writes (the stamp 19990326 and the text's map index); the stamp in the text is not imported.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,7 @@ struct ImportPlan {
     ImportTarget target;
     ExeTables tables;
     bool writeTables = false;  // the target's tables differ from the text's (or the patch file is new)
-    std::optional<ExeTables> tablesBefore;  // what the target holds now; none for a new patch file
-    std::vector<MapFileWrite> mapWrites;    // the map files that change, as the map file editor saves them
+    std::vector<MapFileToWrite> mapWrites;  // the map files that change, as the map file editor saves them
     std::vector<bool> createsMapFile;       // for each of mapWrites: no file of that name exists yet
     // The strategic layer as the game will read it once the plan is carried out: the text's tables,
     // and the roster and exit links its map files give. The consistency check runs on this.
@@ -49,9 +47,9 @@ struct ImportPlan {
 // game would go on using it, and the import removes nothing.
 Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& target);
 
-// Writes the plan, all or nothing: the tables first, then the map files all at once (see
-// SaveMapFiles). When the map files fail they are put back, and so are the tables; the error says
-// what could not be put back and where its backup is. written gets the path of each file written.
+// Writes the plan, all or nothing, through the one write of map files (SaveMapFiles): the map files,
+// then the tables as what belongs with them; when anything fails, the map files written are put back
+// and the error says what could not be. written gets the path of each file written.
 Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
 
 }  // namespace bw
