@@ -38,34 +38,47 @@ Status PutBack(const KeptFile& kept) {
     return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize);
 }
 
+// Puts back the first count files; the text to add to the error that made it necessary.
+std::string PutBackWritten(const std::vector<KeptFile>& kept, std::size_t count) {
+    std::string failures;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (Status undone = PutBack(kept[j]); !undone) {
+            failures += " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() +
+                        "); its backup is " + kept[j].path + ".bak.";
+        }
+    }
+    if (failures.empty())
+        return count == 0 ? "" : "; nothing was changed, the map files written were put back";
+    return ";" + failures;
+}
+
 }  // namespace
 
-Status SaveMapFiles(std::span<const MapFileWrite> writes, ExitLinkTable& exitLinks) {
+Status SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                    const std::function<Status()>& alsoWrite) {
     std::vector<KeptFile> kept;
-    for (const MapFileWrite& write : writes) {
+    for (const MapFileToWrite& write : writes) {
         Result<KeptFile> before = Keep(write.path);
         if (!before) return before.error();
         kept.push_back(std::move(*before));
     }
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        const MapFileWrite& write = writes[i];
-        Status written = WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
-        if (written) continue;
-        if (i == 0) return written;
-        std::string putBack;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Status undone = PutBack(kept[j]); !undone) {
-                putBack += " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() +
-                           "); its backup is " + kept[j].path + ".bak.";
-            }
+        const MapFileToWrite& write = writes[i];
+        if (Status written = WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
+            !written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, i);
+            return error;
         }
-        Error error = written.error();
-        error.reason += putBack.empty()
-                            ? "; nothing was changed, the map files written before it were put back"
-                            : ";" + putBack;
-        return error;
     }
-    for (const MapFileWrite& write : writes) {
+    if (alsoWrite) {
+        if (Status written = alsoWrite(); !written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, kept.size());
+            return error;
+        }
+    }
+    for (const MapFileToWrite& write : writes) {
         if (write.mapIndex >= kMapCount) continue;  // no row of the table
         for (int v = 0; v < kVictoryLocationCount; ++v) {
             exitLinks(write.mapIndex, v) = ExitLinkOf(write.locations[static_cast<std::size_t>(v)]);
