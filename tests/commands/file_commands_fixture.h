@@ -62,33 +62,26 @@ inline std::string NamePart(const std::string& text) {
 
 inline std::string AnswerName(Answer answer) { return answer == Answer::Yes ? "Yes" : "No"; }
 
-inline std::string FileOpName(FileOp op) {
-    switch (op) {
-        case FileOp::Open:
-            return "Open";
-        case FileOp::Read:
-            return "Read";
-        case FileOp::Write:
-            return "Write";
-        case FileOp::Flush:
-            return "Flush";
-        case FileOp::Close:
-            return "Close";
-        case FileOp::Rename:
-            return "Rename";
-        case FileOp::Remove:
-            return "Remove";
-        case FileOp::List:
-            return "List";
+// The operation's name as a test name: "Open", "FlushFolder".
+inline std::string FileOpTestName(FileOp op) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = bw::FileOpName(op); *c; ++c) {
+        if (*c == ' ') {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = false;
     }
-    return "Unknown";
+    return name;
 }
 
 }  // namespace bw::test
 
 namespace bw {
 // Names the operation in test output.
-inline void PrintTo(FileOp op, std::ostream* os) { *os << test::FileOpName(op); }
+inline void PrintTo(FileOp op, std::ostream* os) { *os << test::FileOpTestName(op); }
 }  // namespace bw
 
 namespace bw::test {

@@ -148,7 +148,7 @@ TEST_F(ExecutableFixture, AFailedBackupStopsTheWriteBeforeAnyByteChanges) {
     const auto before = test::SnapshotFolder(folder_);
     data_.Hotspots[0].X = 1;
     FileFaultInjector fault(FileOp::Write, 1);  // the backup's copy is the first write
-    const Status s = WriteExeTables(data_);
+    const Result<SaveReport> s = WriteExeTables(data_);
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().Text().find("CC4.EXE.bak"), std::string::npos);
     EXPECT_EQ(test::SnapshotFolder(folder_), before);

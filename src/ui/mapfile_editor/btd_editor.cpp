@@ -297,11 +297,13 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
-    if (Status written = WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
-        !written) {
+    const Result<SaveReport> written =
+        WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     texts_ = texts;
     for (int v = 0; v < kVictoryLocationCount; ++v) {
         exitLinks_(mapIndex_, v) = ExitLinkOf(locations_[static_cast<std::size_t>(v)]);
