@@ -56,19 +56,24 @@ fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # A Release build and its Debian package, build/package/brindlewick_VERSION_ARCH.deb. dpkg-shlibdeps
-# (dpkg-dev) and file work out the package's dependencies from the installed programs.
+# (dpkg-dev) and file work out the package's dependencies from the installed programs; dpkg-buildflags
+# gives the compiler and linker flags of a Debian build, with every hardening feature on.
 PACKAGE_BUILD := build/package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	@scripts/install-deps dpkg-dev file
-	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	@rm -f $(PACKAGE_BUILD)/*.deb
 	@cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# Inspects that package: control fields, contents, the programs, the desktop entry and the MIME type.
+# Inspects that package: control fields, contents, the programs, the copyright file and changelog, the
+# desktop entry and the MIME type, and runs lintian on it.
 package-check: package
-	@scripts/install-deps dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info
+	@scripts/install-deps dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info lintian
 	@scripts/check-package $(PACKAGE_BUILD)
 
 format:

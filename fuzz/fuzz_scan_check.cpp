@@ -36,7 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScanReport report = RefreshMapList(model);
     if (model.Roster.Count() > kMapCount || !(TablesOf(model) == before)) __builtin_trap();
     if (report.positionsDisagree == RosterPositionsMatchIndices(model.Roster)) __builtin_trap();
-    const std::string text = CheckStrategicData(model);
+    const std::vector<CheckFinding> findings = CheckFindings(model);
+    for (const CheckFinding& f : findings) {
+        // Whoever reads a finding may index the tables with what it names.
+        const bool arrowRule = f.rule == CheckRule::ArrowOutOfRange || f.rule == CheckRule::ArrowWithoutSize;
+        if (arrowRule ? f.arrow < 0 || f.arrow >= kArrowCount : f.map < 0 || f.map >= kMapCount)
+            __builtin_trap();
+        if (f.rule != CheckRule::InvalidDestination && f.destination >= kMapCount) __builtin_trap();
+        if (f.victoryLocation >= kVictoryLocationCount) __builtin_trap();
+    }
+    const std::string text = CheckText(findings, model.Roster);
     if (!text.empty() && text.rfind("\r\n", 0) != 0) __builtin_trap();
     return 0;
 }

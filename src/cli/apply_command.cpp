@@ -49,11 +49,11 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         data.GameFolder = ParentFolder(exe);
         const ScanReport report = RefreshMapList(data);
         for (const std::string& problem : report.problems) cli.err << "warning: " << problem << '\n';
-        const std::string text = CheckStrategicData(data);
-        if (!text.empty()) {
+        const std::vector<CheckFinding> findings = CheckFindings(data);
+        if (!findings.empty()) {
             cli.err << "error: the patch does not agree with the map files of " << data.GameFolder
                     << "; nothing was written:";
-            for (const std::string& message : CheckMessages(text)) cli.err << '\n' << message;
+            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, data.Roster);
             cli.err << '\n';
             return kExitFindings;
         }
@@ -80,18 +80,18 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
 
 }  // namespace
 
-void AddApplyCommand(CLI::App& app, CliContext& cli) {
+void AddApplyCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<ApplyOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "apply",
         "Write the tables of a patch file into an executable in place, after checking them against the "
         "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
         "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
-    sub->add_option("PATCH", options->patch, "the patch file (.bwp)")->required();
-    sub->add_option("EXE", options->exe, "the executable to write into (CC4.EXE)")->required();
-    sub->add_flag("--no-check", options->noCheck, "write even when the check finds problems");
-    sub->add_flag("--yes", options->yes, "write without asking");
-    sub->callback([options, &cli] { cli.exitCode = Apply(*options, cli); });
+    sub->Option("PATCH", options->patch, "the patch file (.bwp)")->Required();
+    sub->Option("EXE", options->exe, "the executable to write into (CC4.EXE)")->Required();
+    sub->Flag("--no-check", options->noCheck, "write even when the check finds problems");
+    sub->Flag("--yes", options->yes, "write without asking");
+    sub->Callback([options, &cli] { cli.exitCode = Apply(*options, cli); });
 }
 
 }  // namespace bw::cli

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The one file that knows the argument parser: the subcommands' descriptions become its terms here.
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
@@ -7,15 +8,70 @@
 
 namespace bw::cli {
 
+Subcommand* Subcommand::Option(std::string name, std::string& value, std::string help) {
+    arguments_.push_back(Argument{std::move(name), &value, std::move(help)});
+    return this;
+}
+
+Subcommand* Subcommand::Option(std::string name, std::optional<std::string>& value, std::string help) {
+    arguments_.push_back(Argument{std::move(name), &value, std::move(help)});
+    return this;
+}
+
+Subcommand* Subcommand::Flag(std::string name, bool& value, std::string help) {
+    arguments_.push_back(Argument{std::move(name), &value, std::move(help)});
+    return this;
+}
+
+Subcommand* Subcommand::Required() {
+    if (!arguments_.empty()) arguments_.back().required = true;
+    return this;
+}
+
+namespace {
+
+void AddToParser(CLI::App& app, const Subcommand& command) {
+    CLI::App* sub = app.add_subcommand(command.Name(), command.Help());
+    for (const Subcommand::Argument& argument : command.Arguments()) {
+        CLI::Option* option = std::visit(
+            [&](auto* value) -> CLI::Option* {
+                if constexpr (std::is_same_v<decltype(value), bool*>) {
+                    return sub->add_flag(argument.name, *value, argument.help);
+                } else {
+                    return sub->add_option(argument.name, *value, argument.help);
+                }
+            },
+            argument.value);
+        if (argument.required) option->required();
+    }
+    sub->callback(command.Run());
+}
+
+}  // namespace
+
 int RunCommandLine(const std::vector<std::string>& args, const CliStreams& streams) {
+    CliContext cli{streams.in, streams.out, streams.err, streams.inputIsTerminal};
+    CommandSet commands;
+#define BW_CLI_COMMAND(Name) Add##Name##Command(commands, cli);
+#include "cli/command_list.h"
+#undef BW_CLI_COMMAND
+
     CLI::App app("Brindlewick: check and inspect a Close Combat 4 campaign's strategic layer.",
                  "brindlewick-cli");
     app.set_version_flag("--version", std::string("brindlewick-cli ") + BW_VERSION);
     app.require_subcommand(1);
-    CliContext cli{streams.in, streams.out, streams.err, streams.inputIsTerminal};
-#define BW_CLI_COMMAND(Name) Add##Name##Command(app, cli);
-#include "cli/command_list.h"
-#undef BW_CLI_COMMAND
+    // A command line that names its subcommand first needs the parser for that one alone; the others
+    // are built only for the overall help and for the errors that list them.
+    const Subcommand* chosen = nullptr;
+    for (const Subcommand& command : commands.Subcommands()) {
+        if (args.size() > 1 && args[1] == command.Name()) chosen = &command;
+    }
+    if (chosen != nullptr) {
+        AddToParser(app, *chosen);
+    } else {
+        for (const Subcommand& command : commands.Subcommands()) AddToParser(app, command);
+    }
+
     std::vector<const char*> pointers;
     for (const std::string& arg : args) pointers.push_back(arg.c_str());
     try {

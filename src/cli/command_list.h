@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every subcommand of brindlewick-cli, in the order the help lists them. BW_CLI_COMMAND(Name) stands
-// for `void AddNameCommand(CLI::App&, CliContext&)`, defined in the subcommand's own file; adding a
+// for `void AddNameCommand(CommandSet&, CliContext&)`, defined in the subcommand's own file; adding a
 // subcommand is that file and one line here. No include guard: commands.h and cli.cpp each expand the
 // list with their own BW_CLI_COMMAND.
 

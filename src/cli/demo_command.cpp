@@ -20,14 +20,14 @@ struct DemoOptions {
 
 }  // namespace
 
-void AddDemoCommand(CLI::App& app, CliContext& cli) {
+void AddDemoCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DemoOptions>();
-    CLI::App* sub = app.add_subcommand("demo",
-                                       "Write the demo campaign (an invented CC4.EXE-shaped file and its "
-                                       "Maps folder) into DIR.");
-    sub->add_option("DIR", options->folder, "the folder to write into; created when missing")->required();
-    sub->add_flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
-    sub->callback([options, &cli] {
+    Subcommand* sub = commands.Add("demo",
+                                   "Write the demo campaign (an invented CC4.EXE-shaped file and its "
+                                   "Maps folder) into DIR.");
+    sub->Option("DIR", options->folder, "the folder to write into; created when missing")->Required();
+    sub->Flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
+    sub->Callback([options, &cli] {
         const std::string existing = FindNameIgnoringCase(options->folder, kExeName);
         if (!existing.empty() && !options->force) {
             cli.err << "error: " << JoinPath(options->folder, existing)

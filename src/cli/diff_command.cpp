@@ -51,16 +51,16 @@ nlohmann::ordered_json DifferenceJson(const TableDifference& d) {
 
 }  // namespace
 
-void AddDiffCommand(CLI::App& app, CliContext& cli) {
+void AddDiffCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DiffOptions>();
-    CLI::App* sub = app.add_subcommand(
+    Subcommand* sub = commands.Add(
         "diff",
         "Show every difference between the tables of A and B (each an executable or a .bwp patch file). "
         "Exit 0 when they are equal, 1 when they differ, 2 when a file cannot be read.");
-    sub->add_option("A", options->a, "executable or patch file")->required();
-    sub->add_option("B", options->b, "executable or patch file")->required();
-    sub->add_flag("--json", options->json, "print the differences as a JSON array");
-    sub->callback([options, &cli] {
+    sub->Option("A", options->a, "executable or patch file")->Required();
+    sub->Option("B", options->b, "executable or patch file")->Required();
+    sub->Flag("--json", options->json, "print the differences as a JSON array");
+    sub->Callback([options, &cli] {
         ExeTables a;
         ExeTables b;
         if (auto failed = ReadTablesForCli(options->a, a, cli.err)) {

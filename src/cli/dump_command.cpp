@@ -49,15 +49,15 @@ struct DumpOptions {
 
 }  // namespace
 
-void AddDumpCommand(CLI::App& app, CliContext& cli) {
+void AddDumpCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DumpOptions>();
-    CLI::App* sub = app.add_subcommand("dump",
-                                       "Read FILE and its map files and print the tables, the roster and the "
-                                       "exit links as JSON.");
-    sub->add_option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->required();
-    sub->add_option("--game-folder", options->gameFolder,
-                    "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
-    sub->callback([options, &cli] {
+    Subcommand* sub = commands.Add("dump",
+                                   "Read FILE and its map files and print the tables, the roster and the "
+                                   "exit links as JSON.");
+    sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
+    sub->Option("--game-folder", options->gameFolder,
+                "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");
+    sub->Callback([options, &cli] {
         StrategicData data;
         if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data, cli.err)) {
             cli.exitCode = *failed;

@@ -82,12 +82,16 @@ void FileCommands::ShowScanWarnings(const ScanReport& report) {
     if (report.positionsDisagree) dialogs_.ShowMessage(kPositionsDisagreeWarning);
 }
 
+bool FileCommands::RefusedByCheck() {
+    const std::vector<CheckFinding> findings = CheckFindings(data_);
+    if (findings.empty()) return false;
+    dialogs_.ShowMessage("Error: " + CheckText(findings, data_.Roster));
+    return true;
+}
+
 void FileCommands::SaveExeChanges() {
     if (!SaveExeAvailable()) return;
-    if (const std::string errors = CheckStrategicData(data_); !errors.empty()) {
-        dialogs_.ShowMessage("Error: " + errors);
-        return;
-    }
+    if (RefusedByCheck()) return;
     if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return;
     const Result<SaveReport> written = WriteExeTables(data_);
     if (!written) {
@@ -100,10 +104,7 @@ void FileCommands::SaveExeChanges() {
 
 void FileCommands::SavePatchFile() {
     if (!SavePatchAvailable()) return;
-    if (const std::string errors = CheckStrategicData(data_); !errors.empty()) {
-        dialogs_.ShowMessage("Error: " + errors);
-        return;
-    }
+    if (RefusedByCheck()) return;
     FileDialogSettings settings;
     settings.filter = kPatchFilter;
     settings.initialFilter = 0;

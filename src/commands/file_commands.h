@@ -58,6 +58,9 @@ class FileCommands {
     bool SavePatchAvailable() const;  // something has been opened
 
   private:
+    // Runs the check before a save: with findings, shows "Error: " and the check's text and gives true.
+    bool RefusedByCheck();
+
     StrategicData& data_;
     Dialogs& dialogs_;
     InstallLocation& installLocation_;

@@ -25,7 +25,7 @@ StrategicData DemoData() {
     return data;
 }
 
-// A blank layer: every placement valid, no connection, no exit, maps 3 and 7 in the roster.
+// A blank layer: every placement valid, no connection, no exit, maps 0 to 9 in the roster.
 StrategicData Blank() {
     StrategicData data;
     for (StrMapEntry& t : data.StrMap) t = StrMapEntry{0, 0, 0, 0, 0, 1, 1};
@@ -146,13 +146,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "\r\nNo STRARROW defined for BTD link from 003 m3.btd to map 005 m5.btd via VL0"
                   "\r\nInvalid size for STRMAP 3\r\nInvalid size for STRARROW 0"}),
     [](const ::testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
-
-TEST(Check, ItsTextSplitsIntoItsMessages) {
-    EXPECT_EQ(CheckMessages(""), std::vector<std::string>{});
-    EXPECT_EQ(CheckMessages("\r\nInvalid size for STRARROW 5"),
-              std::vector<std::string>{"Invalid size for STRARROW 5"});
-    EXPECT_EQ(CheckMessages("\r\nA\r\n\r\nB"), (std::vector<std::string>{"A", "", "B"}));
-}
 
 TEST(Check, TheDemoCampaignPasses) { EXPECT_EQ(CheckStrategicData(DemoData()), ""); }
 

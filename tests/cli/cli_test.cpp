@@ -49,6 +49,52 @@ TEST(CliCheck, APatchFileIsCheckedAgainstTheGivenGameFolder) {
     EXPECT_EQ(run.out, "Invalid hotspot coordinates for STRMAP 2\n");
 }
 
+TEST(CliCheck, JsonGivesEachFindingWithTheSameKeysInTheSameOrder) {
+    Campaign c = BuildDemoCampaign();
+    c.tables.Connections(1, 0) = kNoConnection;
+    c.tables.StrArrow[80].Width = 0;
+    const std::string folder = test::WriteCampaignFixture(c);
+    const CliRun run = RunCli({"check", JoinPath(folder, "CC4.EXE"), "--json"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(
+        run.out,
+        "["
+        "{\"rule\":\"no-arrow-back\",\"message\":\"No reciprocating STRARROW defined for link from 0 to map "
+        "1\",\"map\":0,\"mapIndex\":0,\"destination\":1,\"destinationIndex\":1,\"victoryLocation\":0,"
+        "\"arrow\":null},"
+        "{\"rule\":\"exit-without-arrow\",\"message\":\"No STRARROW defined for BTD link from 001 "
+        "Bellmoor.btd to map 000 Ashford.btd via VL0\",\"map\":1,\"mapIndex\":1,\"destination\":0,"
+        "\"destinationIndex\":0,\"victoryLocation\":0,\"arrow\":null},"
+        "{\"rule\":\"arrow-without-size\",\"message\":\"Invalid size for STRARROW 80\",\"map\":null,"
+        "\"mapIndex\":null,\"destination\":null,\"destinationIndex\":null,\"victoryLocation\":null,"
+        "\"arrow\":80}"
+        "]\n");
+    const nlohmann::json j = nlohmann::json::parse(run.out);
+    ASSERT_EQ(j.size(), 3u);
+}
+
+TEST(CliCheck, JsonOfASoundCampaignIsAnEmptyArrayAndAnUnknownDestinationKeepsItsValue) {
+    Campaign c = BuildDemoCampaign();
+    const std::string sound = test::WriteCampaignFixture(c, "sound");
+    const CliRun passed = RunCli({"check", JoinPath(sound, "CC4.EXE"), "--json"});
+    EXPECT_EQ(passed.status, 0) << passed.err;
+    EXPECT_EQ(passed.out, "[]\n");
+
+    c.maps[5].records.Locations[9].TypeCode = 50;
+    c.maps[5].records.Locations[9].Destination = 100;
+    const std::string odd = test::WriteCampaignFixture(c, "odd");
+    const CliRun found = RunCli({"check", JoinPath(odd, "CC4.EXE"), "--json"});
+    EXPECT_EQ(found.status, 1) << found.err;
+    const nlohmann::json j = nlohmann::json::parse(found.out);
+    ASSERT_EQ(j.size(), 1u) << found.out;
+    EXPECT_EQ(j[0]["rule"], "invalid-destination");
+    EXPECT_EQ(j[0]["map"], 5);
+    EXPECT_EQ(j[0]["destination"], 100);
+    EXPECT_TRUE(j[0]["destinationIndex"].is_null());
+    EXPECT_EQ(j[0]["victoryLocation"], 9);
+}
+
 TEST(CliCheck, ReadFailuresAndWrongUsageHaveTheirOwnStatus) {
     const std::string folder = test::FreshFolder();
     test::WriteBytes(JoinPath(folder, "CC4.EXE"), std::vector<std::uint8_t>(1000, 0));

@@ -22,12 +22,14 @@ std::string ConnectionItemText(const MapRoster& roster, int destination) {
 
 bool AddConnection(StrategicData& data, int from, int to) {
     if (from == to) return false;
+    if (data.Connections(from, to) == 0) return true;  // already there with arrow 0: nothing changes
     data.Connections(from, to) = 0;
     data.Dirty = true;
     return true;
 }
 
 void DeleteConnection(StrategicData& data, int from, int to) {
+    if (data.Connections(from, to) == kNoConnection) return;
     data.Connections(from, to) = kNoConnection;
     data.Dirty = true;
 }

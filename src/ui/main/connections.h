@@ -29,11 +29,12 @@ int ConnectionCount(const ConnectionMatrix& connections, int from);
 // list is shorter, the index and " (no map file)".
 std::string ConnectionItemText(const MapRoster& roster, int destination);
 
-// Enters the connection from -> to with arrow 0 (an existing one gets arrow 0 again) and sets Dirty.
+// Enters the connection from -> to with arrow 0 (an existing one gets arrow 0 again) and sets Dirty
+// when that changed the cell.
 // Refuses, changing nothing, when from equals to. Gives whether it was entered.
 bool AddConnection(StrategicData& data, int from, int to);
 
-// Removes the connection from -> to and sets Dirty; the opposite direction stays.
+// Removes the connection from -> to and sets Dirty when there was one; the opposite direction stays.
 void DeleteConnection(StrategicData& data, int from, int to);
 
 // The question asked before a connection is deleted, from the two list texts.

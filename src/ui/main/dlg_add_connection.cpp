@@ -8,11 +8,11 @@
 
 namespace bw {
 
-dlgAddConnection::dlgAddConnection(StrategicData& model, Dialogs& dialogs, int source, QWidget* owner)
+dlgAddConnection::dlgAddConnection(const MapRoster& roster, Dialogs& dialogs, int source, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::dlgAddConnection>()),
-      data_(model),
+      roster_(roster),
       dialogs_(dialogs),
       source_(source) {
     ui->setupUi(this);
@@ -26,7 +26,7 @@ dlgAddConnection::dlgAddConnection(StrategicData& model, Dialogs& dialogs, int s
 dlgAddConnection::~dlgAddConnection() = default;
 
 void dlgAddConnection::Form_Load() {
-    for (const std::string& text : data_.Roster.Texts()) ui->cboLstMaps->addItem(ToQString(text));
+    for (const std::string& text : roster_.Texts()) ui->cboLstMaps->addItem(ToQString(text));
     ui->cboLstMaps->setCurrentIndex(-1);
 }
 
@@ -37,10 +37,11 @@ void dlgAddConnection::OKButton_Click() {
         dialogs_.Beep();
         return;
     }
-    if (!AddConnection(data_, source_, destination)) {
+    if (destination == source_) {
         dialogs_.ShowMessage(kSelfLinkMessage);
         return;
     }
+    destination_ = destination;
     accept();
 }
 

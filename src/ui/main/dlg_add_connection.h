@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Add Connection: the modal dialog in which the user picks the destination of a new connection from
-// the selected map. It keeps no state between openings.
+// the selected map. It changes nothing itself: it reports the choice, and the main window enters the
+// connection as it makes every other edit. It keeps no state between openings.
 
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
@@ -20,9 +22,14 @@ class dlgAddConnection : public QDialog {
     Q_OBJECT
 
   public:
-    // source: the map selected in the main window (its list position), the connection's origin.
-    dlgAddConnection(StrategicData& model, Dialogs& dialogs, int source, QWidget* owner);
+    // roster: the main map list's texts, listed in the same order; source: the map selected in the main
+    // window (its list position), the connection's origin.
+    dlgAddConnection(const MapRoster& roster, Dialogs& dialogs, int source, QWidget* owner);
     ~dlgAddConnection() override;
+
+    // The destination chosen with OK: a map list position other than the source. Nothing before OK,
+    // nor after Cancel or the close box.
+    std::optional<int> Destination() const { return destination_; }
 
   private:
     void Form_Load();
@@ -30,9 +37,10 @@ class dlgAddConnection : public QDialog {
     void CancelButton_Click();
 
     std::unique_ptr<Ui::dlgAddConnection> ui;
-    StrategicData& data_;
+    const MapRoster& roster_;
     Dialogs& dialogs_;
     int source_;
+    std::optional<int> destination_;
 };
 
 }  // namespace bw

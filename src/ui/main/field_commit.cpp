@@ -54,8 +54,10 @@ bool CommitNumericField(StrategicData& data, Dialogs& dialogs, NumericField fiel
         return false;
     }
     if (!entry) return true;
+    std::int32_t& stored = ValueOf(data, field, *entry);
+    if (stored == *value) return true;  // the same number again changes nothing
+    stored = *value;
     data.Dirty = true;
-    ValueOf(data, field, *entry) = *value;
     return true;
 }
 

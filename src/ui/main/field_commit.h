@@ -37,8 +37,9 @@ std::optional<std::int32_t> DigitsToInt32(std::string_view digits);
 
 // Commits a field's text into the entry selected for it (nothing selected: no entry). A text with any
 // character but 0 to 9, or a value above 2147483647, is refused with one beep: nothing is stored and
-// Dirty keeps its value. An accepted text sets Dirty and is stored; with no entry selected it is
-// accepted but nothing is stored and Dirty stays. Gives whether the text was accepted.
+// Dirty keeps its value. An accepted text is stored and sets Dirty when it changes the stored value;
+// the same value again, or no entry selected, stores nothing and leaves Dirty as it was. Gives whether the
+// text was accepted.
 bool CommitNumericField(StrategicData& data, Dialogs& dialogs, NumericField field, std::optional<int> entry,
                         std::string_view text);
 

@@ -95,7 +95,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
     connect(ui->mnuFileSavePatch, &QAction::triggered, this, &Form1::mnuFileSavePatch_Click);
     connect(ui->mnuFileSave, &QAction::triggered, this, &Form1::mnuFileSave_Click);
-    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &Form1::close);  // closeEvent commits first
     connect(ui->mnuHelpBasic, &QAction::triggered, this, &Form1::mnuHelpBasic_Click);
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
@@ -105,8 +105,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     ui->mnuEditUndo->setEnabled(false);
     ui->mnuEditRedo->setEnabled(false);
-    connect(ui->mnuEditUndo, &QAction::triggered, &history_, &QUndoStack::undo);
-    connect(ui->mnuEditRedo, &QAction::triggered, &history_, &QUndoStack::redo);
+    connect(ui->mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
+    connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
+    // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
+    // clear again when the history is back at the state of the last save or open.
+    connect(&history_, &QUndoStack::indexChanged, this, [this] { data_.Dirty = !history_.isClean(); });
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::undoTextChanged, this,
@@ -146,6 +149,7 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 // ---- Opening and scanning
 
 void Form1::OpenFile(const ChosenFile& chosen) {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
         history_.clear();  // the tables were replaced: the steps no longer apply
         ShowMapList(*report);
@@ -154,6 +158,7 @@ void Form1::OpenFile(const ChosenFile& chosen) {
 }
 
 void Form1::mnuFileOpen_Click() {
+    if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.Open()) {
         history_.clear();
         ShowMapList(*report);
@@ -162,6 +167,7 @@ void Form1::mnuFileOpen_Click() {
 }
 
 void Form1::OpenMapFileEditor() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
     if (map < 0) {  // an empty map list: no map file to edit
         dialogs_.Beep();
@@ -280,6 +286,7 @@ void Form1::cboArrows_Click() {
         const int to = SelectedDestination();
         if (from >= 0 && to >= 0) {  // else the map has no connection to give the arrow to
             RecordEdit(QStringLiteral("Pick Arrow"), [&] {
+                if (data_.Connections(from, to) == arrow) return;  // the same arrow again: no edit
                 data_.Dirty = true;
                 data_.Connections(from, to) = arrow;
             });
@@ -307,22 +314,23 @@ void Form1::ShowArrow(int arrow) {
 
 void Form1::cmdAddConnection_Click() {
     const int map = SelectedMap();
-    if (map < 0) return;
+    if (map < 0 || !CommitFocusedField()) return;
     if (ConnectionCount(data_.Connections, map) >= kMaxConnections) {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;
     }
-    RecordEdit(QStringLiteral("Add Connection"), [&] {
-        dlgAddConnection dialog(data_, dialogs_, map, this);
-        dialog.exec();
-    });
+    dlgAddConnection dialog(data_.Roster, dialogs_, map, this);
+    dialog.exec();
+    if (const std::optional<int> destination = dialog.Destination()) {
+        RecordEdit(QStringLiteral("Add Connection"), [&] { AddConnection(data_, map, *destination); });
+    }
     lstMaps_Click();
 }
 
 void Form1::cmdDeleteConnection_Click() {
     const int map = SelectedMap();
     const QListWidgetItem* connection = ui->lstConnections->currentItem();
-    if (map < 0 || connection == nullptr) return;
+    if (map < 0 || connection == nullptr || !CommitFocusedField()) return;
     const std::string question =
         DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
     if (dialogs_.AskYesNo(question) != Answer::Yes) return;
@@ -369,16 +377,32 @@ void Form1::mnuFile_Click() {
     ui->mnuFileSavePatch->setEnabled(commands_.SavePatchAvailable());
 }
 
-void Form1::mnuFileSavePatch_Click() { commands_.SavePatchFile(); }
+void Form1::mnuFileSavePatch_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SavePatchFile();
+    if (!data_.Dirty) history_.setClean();
+}
 
-void Form1::mnuFileSave_Click() { commands_.SaveExeChanges(); }
+void Form1::mnuFileSave_Click() {
+    if (!CommitFocusedField()) return;
+    commands_.SaveExeChanges();
+    if (!data_.Dirty) history_.setClean();
+}
+
+void Form1::mnuEditUndo_Click() {
+    if (CommitFocusedField()) history_.undo();
+}
+
+void Form1::mnuEditRedo_Click() {
+    if (CommitFocusedField()) history_.redo();
+}
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }
 
 void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (commands_.MayClose()) {
+    if (CommitFocusedField() && commands_.MayClose()) {
         event->accept();
     } else {
         event->ignore();

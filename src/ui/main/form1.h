@@ -107,8 +107,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     // After an undo or redo: the selected map, its connections and the shown arrow as they are now;
     // the map list selection stays, and the selected connection too while it exists.
     void ShowAfterStep();
-    // Commits the numeric field that has the focus in this window, as a click on another control of
-    // the window would; false when it refuses its text (the focus then stays in it).
+    // Commits the numeric field that has the focus in this window, exactly as a click on another
+    // control of the window would (the same beep, the same step of the history); false when it
+    // refuses its text, which is then selected with the focus kept in it. Every command that reads,
+    // writes or replaces the tables calls this first and does nothing when it gives false, so that
+    // no command works on the tables while a typed value still waits in a field.
     bool CommitFocusedField();
 
     // CampaignHost, for the Strategic Map and Problems windows.
@@ -123,6 +126,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     void mnuFileOpen_Click();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
     void mnuViewStrategicMap_Click();

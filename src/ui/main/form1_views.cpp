@@ -36,12 +36,16 @@ void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
         return;
     }
     const ExeTables before = TablesOf(data_);
+    const bool wasDirty = data_.Dirty;
     {
         const QScopedValueRollback recording(recording_, true);
         edit();
     }
     TablesChange change = ChangedCells(before, TablesOf(data_));
-    if (change.empty()) return;
+    if (change.empty()) {
+        data_.Dirty = wasDirty;  // an edit that changed no cell leaves nothing unsaved behind
+        return;
+    }
     history_.push(new TableEditCommand(what, data_, std::move(change), [this] { ShowAfterStep(); }));
     emit ModelChanged();
 }
@@ -104,7 +108,7 @@ bool Form1::Pick(const MapPick& pick) {
 void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
-    if (!owned) return;  // the fields show another map or arrow
+    if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
     const auto [fieldX, fieldY] = FieldsOf(move.kind);
     QLineEdit* editX = FieldFor(fieldX);
     QLineEdit* editY = FieldFor(fieldY);

@@ -137,8 +137,9 @@ void dlgEditBTD::cboVLType_Click(int position) {
 void dlgEditBTD::cboVLDest_Click(int position) { editor_.ChooseVLDest(position); }
 
 void dlgEditBTD::OKButton_Click() {
-    // Enter presses the default button without moving the focus, so a tile field that still has it
-    // is committed here; a refused text keeps the dialog open with the focus in the field.
+    // Enter presses the default button without moving the focus, so a tile field that
+    // still has it is committed here exactly as leaving it would; a refused text keeps the dialog
+    // open, its text selected and the focus in the field. The other fields are read as they stand.
     if (focusWidget() == ui_->txtVLX && !txtVLX_Validate()) return;
     if (focusWidget() == ui_->txtVLY && !txtVLY_Validate()) return;
     const SaveOutcome outcome = editor_.SaveBtd(

@@ -31,19 +31,21 @@ void ProblemsWindow::Sync() {
         return;
     }
     stale_ = false;
-    std::vector<std::string> messages = ProblemMessages(host_.Data());
+    std::vector<CheckFinding> findings = ProblemFindings(host_.Data());
+    std::vector<std::string> texts;
+    for (const CheckFinding& f : findings) texts.push_back(FindingMessage(f, host_.Data().Roster));
     const bool loaded = TablesLoaded(host_.Data());
-    setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(messages.size())
+    setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(findings.size())
                           : QStringLiteral("Problems"));
-    if (filled_ && messages == shown_) return;
+    if (filled_ && findings == shown_ && texts == shownTexts_) return;
     filled_ = true;
 
     const int row = list_->currentRow();
     list_->clear();
     const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    for (const std::string& message : messages)
-        list_->addItem(new QListWidgetItem(error, ToQString(message)));
-    shown_ = std::move(messages);
+    for (const std::string& text : texts) list_->addItem(new QListWidgetItem(error, ToQString(text)));
+    shown_ = std::move(findings);
+    shownTexts_ = std::move(texts);
     // The same place in the list, so that working down the problems one by one keeps its place.
     if (row >= 0 && list_->count() > 0) list_->setCurrentRow(std::min(row, list_->count() - 1));
 }
@@ -54,8 +56,9 @@ void ProblemsWindow::showEvent(QShowEvent* event) {
 }
 
 void ProblemsWindow::lstProblems_Activated(QListWidgetItem* item) {
-    if (item == nullptr) return;
-    host_.Pick(TargetOfProblem(host_.Data(), ToUtf8(item->text())));
+    const int row = item == nullptr ? -1 : list_->row(item);
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return;
+    host_.Pick(TargetOfProblem(host_.Data(), shown_[static_cast<std::size_t>(row)]));
 }
 
 }  // namespace bw

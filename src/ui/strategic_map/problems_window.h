@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "check/consistency_check.h"
 #include "ui/strategic_map/campaign_host.h"
 
 class QListWidget;
@@ -34,7 +35,8 @@ class ProblemsWindow : public QWidget {
 
     CampaignHost& host_;
     QListWidget* list_;
-    std::vector<std::string> shown_;
+    std::vector<CheckFinding> shown_;      // a row's finding, by row
+    std::vector<std::string> shownTexts_;  // and its text
     bool filled_ = false;
     bool stale_ = false;
 };

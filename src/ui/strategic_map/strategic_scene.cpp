@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "check/consistency_check.h"
+
 namespace bw {
 
 namespace {
@@ -71,6 +73,35 @@ OffMapStub StubOf(int map, ScenePoint start) {
     return OffMapStub{map, start, ScenePoint{start.x + nearest.dx * length, start.y + nearest.dy * length}};
 }
 
+// The tiles, hotspots and arrows that a finding of the check names: those carry a mark.
+struct Refused {
+    std::array<bool, kMapCount> tiles{};
+    std::array<bool, kMapCount> hotspots{};
+    std::array<bool, kArrowCount> arrows{};
+};
+
+Refused RefusedPlacements(const StrategicData& data) {
+    Refused refused;
+    for (const CheckFinding& f : CheckFindings(data)) {
+        switch (f.rule) {
+            case CheckRule::HotspotOutOfRange:
+                refused.hotspots[static_cast<std::size_t>(f.map)] = true;
+                break;
+            case CheckRule::TileOutOfRange:
+            case CheckRule::TileWithoutSize:
+                refused.tiles[static_cast<std::size_t>(f.map)] = true;
+                break;
+            case CheckRule::ArrowOutOfRange:
+            case CheckRule::ArrowWithoutSize:
+                refused.arrows[static_cast<std::size_t>(f.arrow)] = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return refused;
+}
+
 }  // namespace
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
@@ -82,15 +113,19 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
     if (!TablesLoaded(data)) return scene;
     const int listed = std::min(data.Roster.Count(), kMapCount);
     std::array<bool, kArrowCount> arrowDrawn{};
+    const Refused refused = RefusedPlacements(data);
 
     for (int m = 0; m < listed; ++m) {
         const StrMapEntry& tile = data.StrMap[static_cast<std::size_t>(m)];
-        scene.tiles.push_back(TileShape{m, data.Roster.At(m), Clamped(tile), IssueOf(tile)});
+        scene.tiles.push_back(TileShape{m, data.Roster.At(m), Clamped(tile),
+                                        refused.tiles[static_cast<std::size_t>(m)] ? IssueOf(tile) : ""});
 
         const Hotspot& centre = data.Hotspots[static_cast<std::size_t>(m)];
         std::string issue;
-        NoteRange(issue, "Center X", centre.X, 0, kScreenWidth);
-        NoteRange(issue, "Center Y", centre.Y, 0, kScreenHeight);
+        if (refused.hotspots[static_cast<std::size_t>(m)]) {
+            NoteRange(issue, "Center X", centre.X, 0, kScreenWidth);
+            NoteRange(issue, "Center Y", centre.Y, 0, kScreenHeight);
+        }
         scene.hotspots.push_back(HotspotShape{m, ClampedHotspot(centre), issue});
 
         for (int d = 0; d < kMapCount; ++d) {
@@ -114,8 +149,9 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
 
     for (int a = 0; a < kArrowCount; ++a) {
         const StrArrowEntry& arrow = data.StrArrow[static_cast<std::size_t>(a)];
-        std::string issue = IssueOf(arrow);
-        if (arrowDrawn[static_cast<std::size_t>(a)] || !issue.empty()) {
+        const bool bad = refused.arrows[static_cast<std::size_t>(a)];
+        if (arrowDrawn[static_cast<std::size_t>(a)] || bad) {
+            std::string issue = bad ? IssueOf(arrow) : "";
             scene.arrows.push_back(ArrowShape{a, Clamped(arrow), std::move(issue)});
         }
     }

@@ -3,7 +3,8 @@
 // What the strategic map window draws, worked out from the model without any widget: the tiles and
 // hotspots of the listed maps, the arrows in use, the links between maps with what they lack, and
 // the exits off the map. Values outside the range the check accepts are drawn clamped onto the
-// 800 x 600 screen and carry a note that says what is wrong.
+// 800 x 600 screen; a tile, hotspot or arrow that a finding of the check names carries a note that
+// says which of its values are wrong.
 
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ struct TileShape {
     int map = 0;
     std::string label;
     SceneRect rect;     // clamped onto the screen, at least 1 x 1
-    std::string issue;  // "" when the check accepts the values; else which are out of range
+    std::string issue;  // "" unless a finding names the tile; then which values are out of range
 };
 
 // A listed map's hotspot.

@@ -2,6 +2,7 @@
 // The "Map Connections" frame: the connection list, picking arrows, deleting a connection and the
 // Add Connection dialog.
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
@@ -87,12 +88,13 @@ TEST_F(MainWindowConnections, PickingAnArrowAssignsItToTheSelectedConnectionAndS
     EXPECT_EQ(data_.Connections(0, 4), 6);
 }
 
-TEST_F(MainWindowConnections, PickingTheArrowTheConnectionHasSetsDirtyAllTheSame) {
+TEST_F(MainWindowConnections, PickingTheArrowTheConnectionHasChangesNothingAndLeavesDirtyClear) {
     const Campaign campaign = DemoWithConnectionsOfMap0({{1, 3}});
     OpenCampaign(campaign);
     PickFromDropDown(Arrows(), 3);
-    EXPECT_TRUE(data_.Dirty);
+    EXPECT_FALSE(data_.Dirty);
     EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditUndo")) << "no step to take back";
 }
 
 TEST_F(MainWindowConnections, PickingAnArrowForAMapWithoutConnectionsShowsItAndAssignsNothing) {
@@ -232,6 +234,27 @@ TEST_F(MainWindowConnections, EveryWayOfClosingTheDialogShowsTheMapAgain) {
         EXPECT_EQ(dialogs_.Messages().back(), kNoConnectionMessage);
     }
     EXPECT_FALSE(data_.Dirty);
+}
+
+TEST_F(MainWindowConnections, TheDialogOnlyReportsTheChoiceAndTheWindowEntersItAsAnEditToUndo) {
+    const Campaign campaign = DemoWithConnectionsTo(1);
+    OpenCampaign(campaign);
+    bool closedUnchanged = false;
+    WhenModalOpens([&](QDialog* dialog) {
+        DialogMaps(dialog)->setCurrentIndex(6);
+        QTest::mouseClick(DialogButton(dialog, "OKButton"), Qt::LeftButton);
+        closedUnchanged = !dialog->isVisible() && TablesOf(data_) == campaign.tables && !data_.Dirty;
+    });
+    Click(Button("cmdAddConnection"));
+    Reactivate();
+    EXPECT_TRUE(closedUnchanged) << "OK closes the dialog and leaves the tables to the window";
+    EXPECT_EQ(data_.Connections(0, 6), 0);
+    QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text(), "&Undo Add Connection");
+    undo->trigger();
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_EQ(Texts(List("lstConnections")), (std::vector<std::string>{"001 Bellmoor.btd"}));
 }
 
 TEST_F(MainWindowConnections, EnterInTheDialogPressesOK) {

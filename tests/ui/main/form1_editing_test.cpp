@@ -193,14 +193,22 @@ TEST_F(MainWindowEditing, AnEmptyFieldStoresZero) {
     EXPECT_TRUE(data_.Dirty);
 }
 
-TEST_F(MainWindowEditing, TabbingThroughAFieldStoresItsValueAgainAndSetsDirty) {
+TEST_F(MainWindowEditing, TabbingThroughAFieldWithoutChangingItLeavesDirtyClear) {
     const Campaign campaign = BuildDemoCampaign();
     OpenCampaign(campaign);
     Click(Field("txtMapLeft"));
     PressTab(Field("txtMapLeft"));
     EXPECT_EQ(QApplication::focusWidget(), Arrows());
-    EXPECT_TRUE(data_.Dirty);
+    EXPECT_FALSE(data_.Dirty);
     EXPECT_EQ(TablesOf(data_), campaign.tables);
+
+    // The same number in another spelling is no change either.
+    TypeInto(Field("txtMapTop"), "00" + QString::number(campaign.tables.StrMap[0].Top));
+    PressTab(Field("txtMapTop"));
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditUndo"));
+    EXPECT_TRUE(window_->close()) << "nothing asks on closing";
+    EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(MainWindowEditing, AnArrowFieldEditMovesTheArrowOfEveryConnectionThatUsesIt) {
@@ -251,9 +259,8 @@ TEST_F(MainWindowEditing, WhileATextIsRefusedNoControlOfTheWindowActs) {
     EXPECT_FALSE(data_.Dirty);
 }
 
-TEST_F(MainWindowEditing, CtrlSSavesWithoutTheEditStillInItsField) {
-    const Campaign campaign = BuildDemoCampaign();
-    OpenCampaign(campaign);
+TEST_F(MainWindowEditing, CtrlSSavesTheEditStillInItsFieldAndLeavingItAfterwardsChangesNothing) {
+    OpenCampaign(BuildDemoCampaign());
     const std::string patch = JoinPath(folder_, "Campaign.bwp");
     TypeInto(Field("txtMapLeft"), "100");
     dialogs_.WillChoose(ChosenFile{patch, "Campaign.bwp"});
@@ -261,14 +268,14 @@ TEST_F(MainWindowEditing, CtrlSSavesWithoutTheEditStillInItsField) {
 
     StrategicData saved;
     ASSERT_TRUE(ReadPatchFile(saved, patch).ok());
-    EXPECT_EQ(saved.StrMap[0].Left, campaign.tables.StrMap[0].Left);
+    EXPECT_EQ(saved.StrMap[0].Left, 100);
     EXPECT_FALSE(data_.Dirty);
     EXPECT_TRUE(Field("txtMapLeft")->hasFocus());
     EXPECT_EQ(dialogs_.beeps, 0);
 
     PressTab(Field("txtMapLeft"));
     EXPECT_EQ(data_.StrMap[0].Left, 100);
-    EXPECT_TRUE(data_.Dirty);
+    EXPECT_FALSE(data_.Dirty) << "the value was saved already";
 }
 
 TEST_F(MainWindowEditing, BeforeAnythingIsOpenedADigitTextIsAcceptedAndStoresNothing) {

@@ -94,12 +94,16 @@ TEST(CommitNumericField, WithNoEntrySelectedADigitTextIsAcceptedAndNothingStored
     EXPECT_EQ(dialogs.beeps, 1);
 }
 
-TEST(CommitNumericField, AnUnchangedValueStillSetsDirty) {
+TEST(CommitNumericField, AnUnchangedValueLeavesDirtyAsItWas) {
     StrategicData data;
     data.Hotspots[2].X = 115;
     test::FakeDialogs dialogs;
+    EXPECT_TRUE(CommitNumericField(data, dialogs, NumericField::MapCenterX, 2, "0115"));
+    EXPECT_FALSE(data.Dirty);
+    data.Dirty = true;
     EXPECT_TRUE(CommitNumericField(data, dialogs, NumericField::MapCenterX, 2, "115"));
-    EXPECT_TRUE(data.Dirty);
+    EXPECT_TRUE(data.Dirty) << "nor does it clear the flag";
+    EXPECT_EQ(data.Hotspots[2].X, 115);
 }
 
 class ConnectionRules : public ::testing::Test {
@@ -135,6 +139,15 @@ TEST_F(ConnectionRules, AddingEntersArrowZeroInOneDirectionAndSetsDirty) {
     EXPECT_EQ(data_.Connections(3, 9), 0);
     EXPECT_EQ(data_.Connections(9, 3), kNoConnection);
     EXPECT_TRUE(data_.Dirty);
+}
+
+TEST_F(ConnectionRules, AddingALinkThatHasArrowZeroAlreadyOrDeletingNoneLeavesDirtyClear) {
+    data_.Connections(3, 7) = 0;
+    EXPECT_TRUE(AddConnection(data_, 3, 7));
+    EXPECT_EQ(data_.Connections(3, 7), 0);
+    DeleteConnection(data_, 3, 8);
+    EXPECT_EQ(data_.Connections(3, 8), kNoConnection);
+    EXPECT_FALSE(data_.Dirty);
 }
 
 TEST_F(ConnectionRules, AddingALinkToItselfChangesNothing) {

@@ -307,20 +307,33 @@ TEST_F(EditBtdDialog, ARefusedTileKeepsTheFocusAndTheSlot) {
     EXPECT_EQ(tileX_->text(), "20");
 }
 
-TEST_F(EditBtdDialog, EnterInATileFieldCommitsItBeforeSaving) {
+// Enter presses OK with the focus still in a tile field: the field is committed first, as leaving it
+// would, and a refused text keeps the dialog open with nothing written.
+class EnterInATileField : public EditBtdDialog, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterInATileField, CommitsItBeforeSaving) {
     Open();
-    TypeInto(tileX_, "1a");
-    QTest::keyClick(tileX_, Qt::Key_Return);
+    const std::string name = GetParam();
+    QLineEdit* tile = Find<QLineEdit>(GetParam());
+    const auto before = test::ReadBytes(MapPath("Ashford.btd"));
+    TypeInto(tile, "1a");
+    QTest::keyClick(tile, Qt::Key_Return);
     EXPECT_TRUE(dialog_->isVisible());
     EXPECT_TRUE(dialogs_.Texts().empty());
     EXPECT_EQ(dialogs_.beeps, 1);
+    EXPECT_TRUE(tile->hasFocus());
+    EXPECT_EQ(tile->selectedText(), "1a");
+    EXPECT_EQ(test::ReadBytes(MapPath("Ashford.btd")), before);
 
-    TypeInto(tileX_, "9");
+    TypeInto(tile, "9");
     dialogs_.WillAnswer(Answer::Yes);
-    QTest::keyClick(tileX_, Qt::Key_Return);
+    QTest::keyClick(tile, Qt::Key_Return);
     EXPECT_EQ(dialog_->result(), QDialog::Accepted);
-    EXPECT_EQ(DecodeBtdRecords(test::ReadBytes(MapPath("Ashford.btd"))).Locations[0].TileX, 9);
+    const VictoryLocation saved = DecodeBtdRecords(test::ReadBytes(MapPath("Ashford.btd"))).Locations[0];
+    EXPECT_EQ(name == "txtVLX" ? saved.TileX : saved.TileY, 9);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothTiles, EnterInATileField, ::testing::Values("txtVLX", "txtVLY"));
 
 // --- OK and Cancel ---
 

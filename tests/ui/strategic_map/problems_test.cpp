@@ -39,12 +39,13 @@ class ProblemTargets : public ::testing::TestWithParam<ProblemCase> {};
 TEST_P(ProblemTargets, EachFindingOfTheCheckNamesItsMapConnectionOrArrow) {
     StrategicData data = DemoData();
     GetParam().change(data);
-    std::vector<std::string> expected;
-    for (const Finding& f : GetParam().findings) expected.push_back(f.message);
-    const std::vector<std::string> messages = ProblemMessages(data);
-    ASSERT_EQ(messages, expected);
-    for (const Finding& f : GetParam().findings)
-        EXPECT_EQ(TargetOfProblem(data, f.message), f.target) << f.message;
+    const std::vector<CheckFinding> findings = ProblemFindings(data);
+    ASSERT_EQ(findings.size(), GetParam().findings.size());
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        const Finding& f = GetParam().findings[i];
+        EXPECT_EQ(FindingMessage(findings[i], data.Roster), f.message);
+        EXPECT_EQ(TargetOfProblem(data, findings[i]), f.target) << f.message;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,21 +87,40 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Invalid size for STRMAP 20", {}}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ProblemMessages, NothingIsReportedBeforeAFileIsOpened) {
+TEST(ProblemFindings, NothingIsReportedBeforeAFileIsOpened) {
     StrategicData fresh;  // all zeros, which the check would find fault with everywhere
-    EXPECT_TRUE(ProblemMessages(fresh).empty());
+    EXPECT_TRUE(ProblemFindings(fresh).empty());
 }
 
-TEST(TargetOfProblem, AListTextIsMatchedWholeSoAMapIsFoundWhereItsIndexDiffersFromItsPosition) {
+TEST(TargetOfProblem, IsTheMapsPositionAlsoWhereItsIndexAndListTextSayOtherwise) {
     StrategicData data = DemoData();
     data.Roster.Clear();  // positions 0 and 1 hold the files numbered 7 and 70
     data.Roster.Insert("007 a.btd");
     data.Roster.Insert("070 a.btd to map 007 a.btd");
-    const std::string message =
-        "No reciprocating BTD link defined for connection from map 070 a.btd to map 007 a.btd "
-        "to map 007 a.btd";
-    EXPECT_EQ(TargetOfProblem(data, message), (MapPick{1, 0, -1}));
-    EXPECT_EQ(TargetOfProblem(data, "Something else entirely"), MapPick{});
+    data.ExitLinks.cells.fill(kNoExit);
+    data.ExitLinks(1, 4) = 0;  // connections both ways, no exit back from 0 to 1
+    ASSERT_NE(data.Connections(1, 0), kNoConnection);
+    ASSERT_NE(data.Connections(0, 1), kNoConnection);
+    const std::vector<CheckFinding> findings = ProblemFindings(data);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(FindingMessage(findings[0], data.Roster),
+              "No reciprocating BTD link defined for connection from map 070 a.btd to map 007 a.btd "
+              "to map 007 a.btd");
+    EXPECT_EQ(findings[0].mapIndex, 70);
+    EXPECT_EQ(findings[0].destinationIndex, 7);
+    EXPECT_EQ(TargetOfProblem(data, findings[0]), (MapPick{1, 0, -1}));
+}
+
+TEST(TargetOfProblem, ALinkWithoutConnectionNamesItsMapOnlyAndAnUnlistedMapNothing) {
+    const StrategicData data = DemoData();
+    CheckFinding exit{CheckRule::ExitWithoutArrow, 2, 9, 0, -1, 2, 9};
+    EXPECT_EQ(TargetOfProblem(data, exit), (MapPick{2, -1, -1}));
+    CheckFinding noWayBack{CheckRule::NoArrowBack, 0, 30, 0, -1, 0, -1};
+    EXPECT_EQ(TargetOfProblem(data, noWayBack), (MapPick{0, -1, -1})) << "0 -> 30 is not in the matrix";
+    noWayBack.map = 30;
+    EXPECT_EQ(TargetOfProblem(data, noWayBack), MapPick{});
+    EXPECT_EQ(TargetOfProblem(data, CheckFinding{CheckRule::ArrowWithoutSize, -1, -1, -1, 81, -1, -1}),
+              MapPick{});
 }
 
 }  // namespace

@@ -27,7 +27,10 @@ TEST_F(ProblemsList, ListsTheChecksFindingsEachWithAnErrorIconAndTheirCountInThe
     OpenCampaign(campaign);
     EXPECT_EQ(Problems(),
               (std::vector<std::string>{"Invalid size for STRMAP 4", "Invalid coordinates for STRARROW 60"}));
-    EXPECT_EQ(Problems(), ProblemMessages(data_));
+    std::vector<std::string> fromFindings;
+    for (const CheckFinding& f : ProblemFindings(data_))
+        fromFindings.push_back(FindingMessage(f, data_.Roster));
+    EXPECT_EQ(Problems(), fromFindings);
     EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (2)");
     for (int row = 0; row < 2; ++row)
         EXPECT_FALSE(problemsWindow_->List()->item(row)->icon().isNull()) << row;

@@ -185,6 +185,20 @@ TEST(StrategicScene, ValuesTheCheckRefusesAreDrawnClampedAndMarked) {
          {800, 0},
          "",
          "Center X 801 outside 0 to 800, Center Y -1 outside 0 to 600"},
+        {"ARefusedHotspotIsTheMapsOneMarkAsItIsTheChecksOneFinding",
+         {0, 0, 0, 900, 20, 0, 40},
+         {801, 0},
+         {800, 20, 1, 40},
+         {800, 0},
+         "",
+         "Center X 801 outside 0 to 800"},
+        {"AMarkedTileNotesEachOfItsValuesOutOfRange",
+         {0, 0, 0, 900, 20, 0, 40},
+         {0, 0},
+         {800, 20, 1, 40},
+         {0, 0},
+         "Left 900 outside 0 to 800, Width 0 below 1",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -115,6 +115,33 @@ TEST_F(UndoRedo, AnUndoOrRedoIsAnEditForTheQuestionOnClosing) {
     EXPECT_EQ(data_.StrMap[0].Top, 77);
 }
 
+// The unsaved-changes flag says whether the tables differ from the last save or open, as the
+// history knows it: undoing back to that state clears it, and steps away from it set it again.
+TEST_F(UndoRedo, BackAtTheStateOfTheLastSaveOrOpenNothingIsUnsaved) {
+    OpenCampaign(BuildDemoCampaign());
+    TypeInto(Field("txtMapTop"), "77");
+    PressTab(Field("txtMapTop"));
+    ASSERT_TRUE(data_.Dirty);
+    Undo();
+    EXPECT_FALSE(data_.Dirty) << "back at the opened state";
+    Redo();
+    EXPECT_TRUE(data_.Dirty);
+
+    SavePatch();
+    TypeInto(Field("txtMapTop"), "78");
+    PressTab(Field("txtMapTop"));
+    EXPECT_TRUE(data_.Dirty);
+    Undo();
+    EXPECT_FALSE(data_.Dirty) << "back at the saved state";
+    Undo();
+    EXPECT_TRUE(data_.Dirty) << "before the saved state";
+    Redo();
+    EXPECT_FALSE(data_.Dirty);
+    const std::size_t asked = dialogs_.Texts().size();
+    EXPECT_TRUE(window_->close()) << "nothing is unsaved, so closing asks nothing";
+    EXPECT_EQ(dialogs_.Texts().size(), asked);
+}
+
 TEST_F(UndoRedo, TheWindowShowsTheStateAfterAStepAndKeepsItsSelection) {
     const Campaign campaign = BuildDemoCampaign();
     OpenCampaign(campaign);
@@ -169,7 +196,7 @@ TEST_F(UndoRedo, OnlyChangesAreStepsAndOpeningAFileClearsTheHistoryButTheMapFile
     OpenCampaign(BuildDemoCampaign());
     Field("txtMapWidth")->setFocus();
     PressTab(Field("txtMapWidth"));
-    EXPECT_TRUE(data_.Dirty) << "a commit of the same number";
+    EXPECT_FALSE(data_.Dirty) << "a commit of the same number changes nothing";
     EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditUndo")) << "changes nothing to take back";
 
     TypeInto(Field("txtMapWidth"), "99");
