@@ -345,6 +345,7 @@ Result<std::string> WriteTemporaryBeside(const std::string& target, const std::s
         return file->Close();
     }();
     if (!written) {
+        (void)file->Close();  // Windows removes no file that is open
         std::error_code ec;
         fs::remove(FsPath(temp), ec);
         return Error{subject, written.error().reason};
@@ -488,6 +489,7 @@ Status MakeBackup(const std::string& path, File& source, std::uint64_t size, con
         return Rename(temp, name, name, false);
     }();
     if (!made) {
+        (void)copy->Close();  // Windows removes no file that is open
         std::error_code ec;
         fs::remove(FsPath(temp), ec);
     }
