@@ -12,17 +12,19 @@ function(bw_target_defaults target)
   endif()
 endfunction()
 
-# A Qt-free static library of the core: it must never see a Qt include path.
+# A Qt-free static library: it must never see a Qt include path, and Qt's code generators have
+# nothing to do in it.
 function(bw_core_library target)
   add_library(${target} STATIC ${ARGN})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   bw_target_defaults(${target})
 endfunction()
 
-# A GoogleTest program registered with ctest, one ctest entry per test case. GUI tests run on
-# Qt's offscreen platform so they need no display; QT gives them the main() that creates the
-# program's application object (bw_qt_test_main) instead of GoogleTest's.
-# XDG_CONFIG_HOME points into the build tree, so no test reads or writes the user's settings.
+# A GoogleTest program registered with ctest, one ctest entry per test case. QT gives it the main()
+# that creates the program's application object (bw_qt_test_main) instead of GoogleTest's, and runs
+# it on Qt's offscreen platform; a Windows build runs those tests a second time on Qt's windows
+# platform (Wine's own windows), their names ending in @windows.
 # RESOURCE_LOCK names something outside the process that the program's tests change (the registry's
 # install key): ctest then runs no two tests holding the same lock at once.
 function(bw_add_gtest target)
@@ -35,12 +37,68 @@ function(bw_add_gtest target)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} bw_test_support GTest::gtest GTest::gmock ${main})
   bw_target_defaults(${target})
+  if(ARG_QT)
+    bw_import_test_platform(${target})
+  endif()
   set(lock)
   if(ARG_RESOURCE_LOCK)
     set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
+  bw_discover_tests(${target} "" offscreen ${lock})
+  if(ARG_QT AND WIN32)
+    bw_discover_tests(${target} "@windows" windows ${lock})
+  endif()
+endfunction()
+
+# A static Qt links only its default platform plugin into a program; the tests run on offscreen.
+function(bw_import_test_platform target)
+  get_target_property(type Qt6::Gui TYPE)
+  if(type STREQUAL "STATIC_LIBRARY")
+    qt_import_plugins(${target} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+  endif()
+endfunction()
+
+# Registers the test cases of target, each name ending in suffix, to run on the Qt platform given.
+# Every test gets its whole environment: the platform, the folder of the fonts it draws with, and a
+# home and config folders of its own in the build tree, so no test reads or writes the user's files
+# or another test's. gtest_discover_tests flattens the lists given in its PROPERTIES, which would
+# keep only the first variable: the environment is set instead by a file of our own that ctest
+# reads after the discovered tests, one test at a time.
+# Wine hands a Windows program no variable whose name starts with QT_; it passes WINEQT_X as QT_X.
+function(bw_discover_tests target suffix platform)
+  set(list_name ${target}_TESTS${suffix})
+  string(MAKE_C_IDENTIFIER "${list_name}" list_name)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300 ${lock}
+    TEST_SUFFIX "${suffix}"
+    TEST_LIST ${list_name}
+    PROPERTIES TIMEOUT 300 ${ARGN}
     DISCOVERY_TIMEOUT 60)
+
+  set(qt QT_)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(qt WINEQT_)
+    set(fonts "${BW_TEST_HOST_DRIVE}${fonts}")
+  endif()
+  set(environment
+    ${qt}QPA_PLATFORM=set:${platform}
+    ${qt}QPA_FONTDIR=set:${fonts}
+    HOME=set:<home>
+    XDG_CONFIG_HOME=set:<home>/config
+    XDG_DATA_HOME=set:<home>/data
+    XDG_CACHE_HOME=set:<home>/cache
+    XDG_STATE_HOME=set:<home>/state
+    XDG_RUNTIME_DIR=set:<home>/runtime
+    WINEPREFIX=unset:)
+  string(REPLACE "<home>" "\${home}" environment "${environment}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}${suffix}_environment.cmake")
+  file(WRITE "${script}" "\
+foreach(test IN LISTS ${list_name})
+  string(MAKE_C_IDENTIFIER \"\${test}\" folder)
+  set(home \"${CMAKE_BINARY_DIR}/test-homes/${target}/\${folder}\")
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${environment}\")
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()

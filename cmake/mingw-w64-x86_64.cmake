@@ -2,19 +2,7 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (the -posix thread model, which GoogleTest
 # needs), the test programs run under Wine. Used by the "windows" preset:
 #   cmake --preset windows && cmake --build --preset windows && scripts/test-windows build/windows
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
-
-set(BW_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${BW_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${BW_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${BW_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${BW_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-compilers.cmake)
 
 # Release at -O2: at -O3, GCC 12 warns falsely (-Wrestrict) inside libstdc++'s string code, which
 # fails a build that treats warnings as errors.

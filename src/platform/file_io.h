@@ -16,8 +16,12 @@ namespace bw {
 
 // FlushFolder is the flush of a folder's entries that makes a rename in it durable.
 enum class FileOp { Open, Read, Write, Flush, Close, Rename, Remove, List, Truncate, FlushFolder };
+// Every operation, in the enum's order.
+inline constexpr FileOp kFileOps[] = {FileOp::Open,     FileOp::Read,       FileOp::Write,  FileOp::Flush,
+                                      FileOp::Close,    FileOp::Rename,     FileOp::Remove, FileOp::List,
+                                      FileOp::Truncate, FileOp::FlushFolder};
 
-// The operation's name in messages and test names ("open", "read", ...).
+// The operation as messages name it: "open", "read", ..., "flush folder".
 const char* FileOpName(FileOp op);
 
 // How the test seam makes one operation fail.

@@ -62,18 +62,10 @@ inline std::string NamePart(const std::string& text) {
 
 inline std::string AnswerName(Answer answer) { return answer == Answer::Yes ? "Yes" : "No"; }
 
-// The operation's name as a test name: "Open", "FlushFolder".
-inline std::string FileOpTestName(FileOp op) {
-    std::string name;
-    bool upper = true;
-    for (const char* c = bw::FileOpName(op); *c; ++c) {
-        if (*c == ' ') {
-            upper = true;
-            continue;
-        }
-        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-        upper = false;
-    }
+// The operation's name with a capital, for the names of tests ("Open").
+inline std::string TestNameOf(FileOp op) {
+    std::string name = FileOpName(op);
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     return name;
 }
 
@@ -81,7 +73,7 @@ inline std::string FileOpTestName(FileOp op) {
 
 namespace bw {
 // Names the operation in test output.
-inline void PrintTo(FileOp op, std::ostream* os) { *os << test::FileOpTestName(op); }
+inline void PrintTo(FileOp op, std::ostream* os) { *os << test::TestNameOf(op); }
 }  // namespace bw
 
 namespace bw::test {

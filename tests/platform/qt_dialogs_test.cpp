@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -123,7 +124,8 @@ TEST(QtMessage, AMessageIsAPlainBrindlewickBoxWithOnlyOk) {
     EXPECT_TRUE(seen);
 }
 
-// A folder holding the executable in three letter cases, a patch file and a stranger.
+// A folder holding the executable in three letter cases, a patch file and a stranger. A case-blind
+// file system (Windows') holds the three names as one file.
 class QtFileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,6 +133,7 @@ class QtFileDialogTest : public ::testing::Test {
         for (const char* name : {"cc4.exe", "Cc4.Exe", "CC4.EXE", "notes.txt", "Old.BWP"}) {
             test::WriteBytes(JoinPath(folder_, name), {1});
         }
+        caseBlind_ = QDir(ToQString(folder_)).entryList(QDir::Files).size() < 5;
     }
 
     // The names the dialog's list shows, once it has loaded the folder.
@@ -167,10 +170,13 @@ class QtFileDialogTest : public ::testing::Test {
     }
 
     std::string folder_;
+    bool caseBlind_ = false;
     QtDialogs dialogs_{nullptr};
 };
 
 TEST_F(QtFileDialogTest, TheExecutableFilterShowsItsNameAndTheExecutableInAnyLetterCase) {
+    if (caseBlind_)
+        GTEST_SKIP() << "needs a case-sensitive file system: cc4.exe, Cc4.Exe and CC4.EXE side by side";
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
         EXPECT_NE(types, nullptr);

@@ -7,10 +7,6 @@ namespace bw::test {
 
 namespace {
 
-constexpr FileOp kOps[] = {FileOp::Open,     FileOp::Read,       FileOp::Write,  FileOp::Flush,
-                           FileOp::Close,    FileOp::Rename,     FileOp::Remove, FileOp::List,
-                           FileOp::Truncate, FileOp::FlushFolder};
-
 using Kind = InjectedFault::Kind;
 
 // The ways an operation of kind op is failed.
@@ -41,10 +37,10 @@ int SweepFileFaults(const std::string& pathFilter, const std::function<void()>& 
     {
         FileFaultInjector counting(FileOp::Open, 0, pathFilter);
         command();
-        for (const FileOp op : kOps) counts[op] = counting.Count(op);
+        for (const FileOp op : kFileOps) counts[op] = counting.Count(op);
     }
     int steps = 0;
-    for (const FileOp op : kOps) {
+    for (const FileOp op : kFileOps) {
         for (int n = 1; n <= counts[op]; ++n) {
             for (const InjectedFault& how : WaysToFail(op)) {
                 const SweepStep step{op, n, how};

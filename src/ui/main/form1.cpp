@@ -229,7 +229,12 @@ int Form1::ConnectionRow(int destination) const {
     return -1;
 }
 
+Form1::SelectionNotice::~SelectionNotice() {
+    if (--form_.selecting_ == 0) emit form_.SelectionChanged();
+}
+
 void Form1::lstMaps_Click() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map < 0) return;
     ShowMapFields(map);
@@ -242,7 +247,6 @@ void Form1::lstMaps_Click() {
         ui->cmdDeleteConnection->setEnabled(false);
     }
     ui->cmdAddConnection->setEnabled(true);
-    emit SelectionChanged();
 }
 
 void Form1::ShowMapFields(int map) {
@@ -267,6 +271,7 @@ void Form1::FillConnectionList(int map) {
 }
 
 void Form1::lstConnections_Click() {
+    const SelectionNotice notice(*this);
     const int from = SelectedMap();
     const int to = SelectedDestination();
     if (from < 0 || to < 0) return;
@@ -275,10 +280,10 @@ void Form1::lstConnections_Click() {
     // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
     SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
     ShowingConnection = false;
-    emit SelectionChanged();
 }
 
 void Form1::cboArrows_Click() {
+    const SelectionNotice notice(*this);
     const int arrow = ui->cboArrows->currentIndex();
     ShowArrow(arrow);
     if (!ShowingConnection && arrow >= 0) {
@@ -292,7 +297,6 @@ void Form1::cboArrows_Click() {
             });
         }
     }
-    emit SelectionChanged();
 }
 
 void Form1::ShowArrow(int arrow) {

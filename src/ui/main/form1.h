@@ -56,7 +56,8 @@ class Form1 : public QMainWindow, private CampaignHost {
   signals:
     // The model changed: a table edit, an undo or redo, an Open or a scan of the map files.
     void ModelChanged();
-    // The selected map, connection or shown arrow changed.
+    // The selected map, connection or shown arrow changed: once for each selection, however many
+    // of the nested handlers it ran.
     void SelectionChanged();
 
   protected:
@@ -78,6 +79,18 @@ class Form1 : public QMainWindow, private CampaignHost {
     void ShowMapFields(int map);
     void FillConnectionList(int map);
     int ConnectionRow(int destination) const;  // -1 when the list does not hold it
+
+    // Held by each selection handler: the outermost one's end emits SelectionChanged, once.
+    class SelectionNotice {
+      public:
+        explicit SelectionNotice(Form1& form) : form_(form) { ++form_.selecting_; }
+        ~SelectionNotice();
+        SelectionNotice(const SelectionNotice&) = delete;
+        SelectionNotice& operator=(const SelectionNotice&) = delete;
+
+      private:
+        Form1& form_;
+    };
 
     void lstMaps_Click();
     void lstMaps_DblClick();
@@ -149,6 +162,7 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     QUndoStack history_;
     bool recording_ = false;  // inside RecordEdit
+    int selecting_ = 0;       // selection handlers running, one inside the other
     QPointer<StrategicMapWindow> mapWindow_;
     QPointer<ProblemsWindow> problemsWindow_;
 };

@@ -51,6 +51,7 @@ void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
 }
 
 void Form1::ShowAfterStep() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map >= 0) {
         const int destination = SelectedDestination();
@@ -65,7 +66,6 @@ void Form1::ShowAfterStep() {
     // Without a connection the arrow fields keep the arrow they show, with its numbers as they are now.
     if (ui->lstConnections->count() == 0) ShowArrow(ui->cboArrows->currentIndex());
     emit ModelChanged();
-    emit SelectionChanged();
 }
 
 // ---- The Strategic Map and Problems windows
@@ -82,6 +82,7 @@ bool Form1::CommitFocusedField() {
 bool Form1::Pick(const MapPick& pick) {
     if (pick.Empty()) return false;
     if (!CommitFocusedField()) return false;
+    const SelectionNotice notice(*this);  // the map, its connection and the arrow: one selection
     int map = pick.map;
     int destination = pick.destination;
     if (pick.arrow >= 0) {
@@ -109,7 +110,10 @@ void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
     if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
-    const auto [fieldX, fieldY] = FieldsOf(move.kind);
+    // Named, not a structured binding: the lambda captures them, which clang before 16 cannot compile.
+    const auto fields = FieldsOf(move.kind);
+    const auto fieldX = fields.first;
+    const auto fieldY = fields.second;
     QLineEdit* editX = FieldFor(fieldX);
     QLineEdit* editY = FieldFor(fieldY);
     RecordEdit(QString::fromLatin1(MoveName(move.kind)), [&] {

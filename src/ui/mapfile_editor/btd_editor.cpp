@@ -77,6 +77,7 @@ std::optional<std::string> UnsafeNameReason(std::string_view name) {
         }
         if (byte < 0x20) {
             char code[8];
+            // NOLINTNEXTLINE(cert-err33-c): a byte below 0x20 fits the buffer
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
             return std::string("it contains the control character ") + code +
                    ", which Windows does not allow in file names";
@@ -159,6 +160,7 @@ Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std
 
 std::vector<std::string> BtdEditor::TypeTexts() {
     std::vector<std::string> texts;
+    texts.reserve(kVictoryLocationTypes.size());
     for (const VictoryLocationType& type : kVictoryLocationTypes) texts.emplace_back(type.Text);
     return texts;
 }

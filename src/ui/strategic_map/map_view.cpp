@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace bw {
@@ -56,6 +58,7 @@ MapView::MapView(CampaignHost& host, QWidget* parent)
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    viewport()->setMouseTracking(true);
     Sync();
 }
 
@@ -66,7 +69,7 @@ void MapView::Sync() {
 
 void MapView::Draw(const StrategicData& model) {
     const MapHighlight highlight{host_.SelectedMap(), host_.SelectedDestination(), host_.ShownArrow()};
-    scene_->Show(BuildStrategicScene(model), model, highlight);
+    scene_->Show(BuildStrategicScene(model), highlight);
 }
 
 void MapView::CancelDrag() {
@@ -125,9 +128,35 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     drag_ = Drag{*kind, ref->index, at, mapToScene(at), false, PositionOf(host_.Data(), *kind, ref->index)};
 }
 
+void MapView::FollowPointer(QPoint viewportPos) {
+    const std::optional<MapItemRef> ref = RefAt(viewportPos);
+    const Qt::CursorShape shape = !ref                           ? Qt::OpenHandCursor
+                                  : MapScene::Movable(ref->kind) ? Qt::SizeAllCursor
+                                                                 : Qt::PointingHandCursor;
+    if (shape == pointer_ && viewport()->cursor().shape() == shape) return;
+    pointer_ = shape;
+    viewport()->setCursor(shape);
+}
+
+bool MapView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QGraphicsView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<MapItemRef> ref = RefAt(help->pos());
+    const QString tip = ref ? scene_->ToolTipOf(*ref, host_.Data()) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    }
+    return true;
+}
+
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (!drag_) {
         QGraphicsView::mouseMoveEvent(event);
+        // While a button is down the view pans, with its own pointer.
+        if (event->buttons() == Qt::NoButton) FollowPointer(event->position().toPoint());
         return;
     }
     event->accept();

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
+#include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QSet>
 #include <QTest>
@@ -154,8 +157,29 @@ TEST_F(MainWindowMenus, RendersTheWindowOnTheDemoCampaignForTheReadme) {
         for (int x = labels.left(); x < labels.right(); ++x) colours.insert(image.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 8) << "text is drawn, not only flat boxes";
-    const QString path = QStringLiteral(BW_SOURCE_DIR "/docs/screenshot.png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    SaveScreenshotWhenAsked(image, "screenshot.png");
+}
+
+// Without a font the letters come out as boxes, each the same, and every picture of the window
+// still has text-like marks: two different letters must draw differently, in the window's font.
+TEST_F(MainWindowMenus, LettersAreDrawnAsGlyphsOfARealFont) {
+    const auto draw = [this](const QString& text) {
+        QImage image(48, 48, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font = window_->font();
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    const QImage blank = draw(QString());
+    const QImage a = draw(QStringLiteral("a"));
+    const QImage b = draw(QStringLiteral("b"));
+    const std::string family = QFontInfo(window_->font()).family().toStdString();
+    EXPECT_NE(a, blank) << "a letter draws nothing in " << family;
+    EXPECT_NE(a, b) << "a and b draw alike in " << family << ": boxes, not glyphs";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -150,6 +152,14 @@ Campaign DemoWithConnectionsOfMap0(const std::vector<std::pair<int, int>>& conne
     for (int to = 0; to < kMapCount; ++to) campaign.tables.Connections(0, to) = kNoConnection;
     for (const auto& [to, arrow] : connections) campaign.tables.Connections(0, to) = arrow;
     return campaign;
+}
+
+void SaveScreenshotWhenAsked(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("BW_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    const QString path = QDir(folder).filePath(QString::fromUtf8(name));
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
 }
 
 }  // namespace bw::test

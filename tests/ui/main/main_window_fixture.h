@@ -22,6 +22,7 @@
 #include "ui/main/form1.h"
 
 class QDialog;
+class QImage;
 class QTimer;
 
 namespace bw::test {
@@ -100,5 +101,9 @@ class MainWindowTest : public ::testing::Test {
 
 // The demo campaign with its first map's connections replaced by these (destination, arrow) pairs.
 Campaign DemoWithConnectionsOfMap0(const std::vector<std::pair<int, int>>& connections);
+
+// Saves a picture for the README as name in the folder BW_SCREENSHOT_DIR names (`make screenshots`
+// sets it, in the build tree); an ordinary test run saves nothing.
+void SaveScreenshotWhenAsked(const QImage& image, const char* name);
 
 }  // namespace bw::test
