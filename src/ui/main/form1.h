@@ -114,12 +114,26 @@ class Form1 : public QMainWindow, private CampaignHost {
     bool Validate(QLineEdit* edit, NumericField field);
     QLineEdit* FieldFor(NumericField field) const;
 
-    // Runs an edit of the tables and keeps what it changed as one step of the history (nothing when
-    // it changed no cell). Edits run inside another's record belong to that one's step.
-    void RecordEdit(const QString& what, const std::function<void()>& edit);
-    // After an undo or redo: the selected map, its connections and the shown arrow as they are now;
-    // the map list selection stays, and the selected connection too while it exists.
-    void ShowAfterStep();
+    // What a step of the history changed, shown again after its undo or redo: a map (a list
+    // position), its connection to destination, an arrow; -1 where the step names none.
+    struct StepTarget {
+        int map = -1;
+        int destination = -1;
+        int arrow = -1;
+    };
+    // Runs an edit of the tables and keeps what it changed as one step of the history, named what
+    // (nothing when it changed no cell). Edits run inside another's record belong to that one's step.
+    void RecordEdit(const QString& what, const StepTarget& target, const std::function<void()>& edit);
+    // After an undo or redo: selects what the step changed, as a click in the window would but
+    // without the message of a map that has no connection, and shows it as it is now. An arrow's
+    // step selects a connection that uses the arrow (the selected map's own first), or shows the
+    // arrow alone.
+    void ShowAfterStep(const StepTarget& target);
+    // Edit > Undo and Redo, with the step's name shown in the status line afterwards.
+    void RunStep(bool undo);
+    // A map as step names write it: its list text ("003 Carrow.btd").
+    QString MapText(int map) const;
+    QString ConnectionText(int from, int to) const;
     // Commits the numeric field that has the focus in this window, exactly as a click on another
     // control of the window would (the same beep, the same step of the history); false when it
     // refuses its text, which is then selected with the focus kept in it. Every command that reads,
@@ -139,8 +153,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     void mnuFileOpen_Click();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
-    void mnuEditUndo_Click();
-    void mnuEditRedo_Click();
+    void mnuEditUndo_Click() { RunStep(true); }
+    void mnuEditRedo_Click() { RunStep(false); }
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
     void mnuViewStrategicMap_Click();

@@ -32,6 +32,13 @@ QString CaptionOf(QWidget* w) {
     return {};
 }
 
+// The labels that read from the left: the map list's heading and the Add Connection dialog's note.
+// Names repeat between forms (each form has its Label2), so a label is known by its form and name.
+bool LeftAligned(const QWidget* window, const std::string& name) {
+    const std::string form = window->objectName().toStdString();
+    return (form == "Form1" && name == "Label10") || (form == "dlgAddConnection" && name == "Label2");
+}
+
 void ExpectPlaced(QWidget* window, const std::vector<Placed>& controls) {
     for (const Placed& p : controls) {
         SCOPED_TRACE(p.name);
@@ -42,8 +49,7 @@ void ExpectPlaced(QWidget* window, const std::vector<Placed>& controls) {
         if (p.caption != nullptr) {
             EXPECT_EQ(CaptionOf(w).toStdString(), p.caption);
         }
-        if (auto* label = qobject_cast<QLabel*>(w);
-            label != nullptr && p.name != std::string("Label10") && p.name != std::string("Label2")) {
+        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !LeftAligned(window, p.name)) {
             EXPECT_TRUE(label->alignment() & Qt::AlignRight) << "labels are right-aligned";
         }
     }
