@@ -151,7 +151,7 @@ TEST_P(InPlaceWriteFaults, EachFailedStepIsReportedAndLeavesTheExecutableAsItWas
     Status written;
     int blockWrites = 0;
     const int steps = test::SweepFileFaults(
-        "CC4.EXE", setup, [&] { written = WriteExeTables(data); },
+        "CC4.EXE", setup, [&] { written = WriteExeTables(data).status(); },
         [&](const test::SweepStep& step) {
             EXPECT_FALSE(written.ok());
             std::map<std::string, std::vector<std::uint8_t>> after = test::SnapshotFolder(folder);
@@ -160,7 +160,7 @@ TEST_P(InPlaceWriteFaults, EachFailedStepIsReportedAndLeavesTheExecutableAsItWas
                 after.erase("CC4.EXE.bak");
             }
             EXPECT_EQ(after, before);
-            if (step.op == FileOp::Write) ++blockWrites;
+            if (step.op == FileOp::Write && step.how.kind == InjectedFault::Kind::Before) ++blockWrites;
         });
     EXPECT_GT(steps, 0);
     if (backupThere) {
