@@ -30,8 +30,8 @@ SHOTS := $(BUILD)/screenshots
 screenshots: build
 	@rm -rf $(SHOTS)
 	@BW_SCREENSHOT_DIR=$(CURDIR)/$(SHOTS) ctest --preset dev -R 'ForTheReadme$$' >/dev/null
-	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png docs/
-	@echo "screenshots: docs/screenshot.png docs/strategic-map.png"
+	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png $(SHOTS)/link-maps.png docs/
+	@echo "screenshots: docs/screenshot.png docs/strategic-map.png docs/link-maps.png"
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

@@ -598,7 +598,7 @@ Result<SaveReport> WriteBlocksInPlace(const std::string& path, std::span<const F
     if (Status s = file->Close(); !s) {
         return FailedAndRestored(s.error(), RestoreBlocks(path, nullptr, original, *size), *backup);
     }
-    return SaveReport{backup->notice};
+    return SaveReport{backup->notice, backup->path};
 }
 
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {

@@ -193,6 +193,7 @@ struct FileBlock {
 // one could not be used ("" when there is nothing to tell).
 struct SaveReport {
     std::string notice;
+    std::string backup;  // the backup of the file as it was before the save ("" when none was needed)
 };
 
 // Writes the blocks into the existing file at path, in place: the file is never created, moved or

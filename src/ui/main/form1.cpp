@@ -109,6 +109,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
     connect(ui->mnuViewProblems, &QAction::triggered, this, &Form1::mnuViewProblems_Click);
+    SetUpLinkCommands();
 
     ui->mnuEditRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});

@@ -20,6 +20,7 @@
 #include "model/strategic_data.h"
 #include "platform/dialogs.h"
 #include "platform/install_location.h"
+#include "ui/link/link_edit.h"
 #include "ui/main/field_commit.h"
 #include "ui/strategic_map/campaign_host.h"
 
@@ -157,6 +158,17 @@ class Form1 : public QMainWindow, private CampaignHost {
     void mnuEditRedo_Click() { RunStep(false); }
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
+    // Edit > Link Maps... and Edit > Unlink Maps..., also asked for by the strategic map (form1_link.cpp).
+    void SetUpLinkCommands();
+    void mnuEditLinkMaps_Click();
+    void mnuEditUnlinkMaps_Click();
+    void LinkMaps(int a, int b) override;
+    void UnlinkMaps(int a, int b) override;
+    // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
+    // table changes as one step of the history, and shows the result. False when it was declined or
+    // a map file could not be written; nothing is changed then.
+    bool ApplyLinkEdit(const LinkEdit& edit, bool ask);
+
     void mnuViewStrategicMap_Click();
     void mnuViewProblems_Click();
     // The Edit and View entries work from the two windows too.
@@ -179,6 +191,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     int selecting_ = 0;       // selection handlers running, one inside the other
     QPointer<StrategicMapWindow> mapWindow_;
     QPointer<ProblemsWindow> problemsWindow_;
+    QAction* mnuEditLinkMaps_ = nullptr;
+    QAction* mnuEditUnlinkMaps_ = nullptr;
 };
 
 }  // namespace bw

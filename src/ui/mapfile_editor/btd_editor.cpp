@@ -8,6 +8,7 @@
 #include "platform/digits.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "ui/mapfile_editor/map_file_save.h"
 
 namespace bw {
 
@@ -299,17 +300,14 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
-    const Result<SaveReport> written =
-        WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
+    const MapFileWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
+    const Result<SaveReport> written = SaveMapFiles(std::span(&write, 1), exitLinks_);
     if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
     if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     texts_ = texts;
-    for (int v = 0; v < kVictoryLocationCount; ++v) {
-        exitLinks_(mapIndex_, v) = ExitLinkOf(locations_[static_cast<std::size_t>(v)]);
-    }
     return SaveOutcome::Saved;
 }
 
