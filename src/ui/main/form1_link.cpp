@@ -79,9 +79,17 @@ bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return false;
     }
-    RecordEdit(ToQString(edit.name), [&] { ApplyLinkTables(data_, edit); });
+    // An undo or redo of the step shows the first map of the link with its connection to the other.
+    StepTarget target;
+    if (!edit.connections.empty()) {
+        target.map = edit.connections.front().from;
+        target.destination = edit.connections.front().to;
+    } else if (!edit.files.empty()) {
+        target.map = edit.files.front().before.map;
+    }
+    RecordEdit(ToQString(edit.name), target, [&] { ApplyLinkTables(data_, edit); });
     // The map files' exit links changed too, which no step of the history records.
-    ShowAfterStep();
+    ShowAfterStep(target);
     return true;
 }
 
