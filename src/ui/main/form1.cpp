@@ -6,10 +6,12 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "platform/file_io.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/undo_keys.h"
+#include "platform/recent_files.h"
 #include "ui/main/connections.h"
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
@@ -66,12 +68,14 @@ QString StepText(const char* name, const QString& step) {
 
 }  // namespace
 
-Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation, QWidget* parent)
+Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation,
+             std::string settingsFile, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::Form1>()),
       data_(model),
       dialogs_(dialogs),
-      commands_(model, dialogs, installLocation) {
+      commands_(model, dialogs, installLocation),
+      settingsFile_(std::move(settingsFile)) {
     ui->setupUi(this);
     UseFormFont(this);
     // The status line under the fixed client area, made in the window's font, says what an undo or
@@ -119,7 +123,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
     // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
     // clear again when the history is back at the state of the last save or open.
-    connect(&history_, &QUndoStack::indexChanged, this, [this] { data_.Dirty = !history_.isClean(); });
+    connect(&history_, &QUndoStack::indexChanged, this, [this] {
+        data_.Dirty = !history_.isClean();
+        ShowFileState();
+    });
+    FillRecentMenu(settingsFile_.empty() ? std::vector<std::string>{} : ReadRecentFiles(settingsFile_));
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::undoTextChanged, this,
@@ -160,20 +168,61 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 
 void Form1::OpenFile(const ChosenFile& chosen) {
     if (!CommitFocusedField()) return;
-    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
-        history_.clear();  // the tables were replaced: the steps no longer apply
-        ShowMapList(*report);
-    }
+    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowOpened(*report);
     mnuFile_Click();
 }
 
 void Form1::mnuFileOpen_Click() {
     if (!CommitFocusedField()) return;
-    if (const std::optional<ScanReport> report = commands_.Open()) {
-        history_.clear();
-        ShowMapList(*report);
-    }
+    if (const std::optional<ScanReport> report = commands_.Open()) ShowOpened(*report);
     mnuFile_Click();
+}
+
+void Form1::ShowOpened(const ScanReport& report) {
+    history_.clear();  // the tables were replaced: the steps no longer apply
+    if (!settingsFile_.empty()) {
+        const std::vector<std::string> files =
+            WithRecentFile(ReadRecentFiles(settingsFile_), data_.OpenedPath);
+        // The list is a convenience: a settings file that cannot be written costs only the list.
+        (void)WriteRecentFiles(settingsFile_, files);
+        FillRecentMenu(files);
+    }
+    ShowFileState();
+    ShowMapList(report);
+}
+
+void Form1::OpenRecent(const std::string& path) {
+    if (!CommitFocusedField()) return;
+    if (!RegularFileExists(path)) {
+        const std::vector<std::string> files = WithoutRecentFile(ReadRecentFiles(settingsFile_), path);
+        (void)WriteRecentFiles(settingsFile_, files);
+        FillRecentMenu(files);
+        dialogs_.ShowMessage("Error: " + path +
+                             " no longer exists. It has been removed from the recent files.");
+        return;
+    }
+    OpenFile(ChosenFile{path, BaseName(path)});
+}
+
+void Form1::FillRecentMenu(const std::vector<std::string>& files) {
+    ui->mnuFileRecent->clear();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString text = ToQString(files[i]);
+        text.replace('&', QStringLiteral("&&"));
+        QAction* entry = ui->mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+        connect(entry, &QAction::triggered, this, [this, path = files[i]] { OpenRecent(path); });
+    }
+    ui->mnuFileRecent->setEnabled(!files.empty());
+}
+
+void Form1::ShowFileState() {
+    if (data_.OpenedTitle.empty()) {
+        setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    } else {
+        setWindowTitle(ToQString(data_.OpenedTitle) + QStringLiteral("[*] \u2014 ") +
+                       QString::fromLatin1(kApplicationTitle));
+    }
+    setWindowModified(data_.Dirty);
 }
 
 void Form1::OpenMapFileEditor() {
@@ -415,12 +464,14 @@ void Form1::mnuFileSavePatch_Click() {
     if (!CommitFocusedField()) return;
     commands_.SavePatchFile();
     if (!data_.Dirty) history_.setClean();
+    ShowFileState();
 }
 
 void Form1::mnuFileSave_Click() {
     if (!CommitFocusedField()) return;
     commands_.SaveExeChanges();
     if (!data_.Dirty) history_.setClean();
+    ShowFileState();
 }
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }

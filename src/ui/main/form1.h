@@ -39,7 +39,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     Q_OBJECT
 
   public:
-    Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation,
+    // settingsFile: the program's settings file, which keeps File > Open Recent's list; empty for
+    // no list.
+    Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation, std::string settingsFile,
           QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -152,6 +154,15 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     void mnuFile_Click();  // the File menu is about to open: which saves are available
     void mnuFileOpen_Click();
+    // After an Open that replaced the tables: a fresh history, the lists filled, the file first in
+    // the recent list, the title.
+    void ShowOpened(const ScanReport& report);
+    // File > Open Recent: opens the file as File > Open opens its choice; a file that is gone is
+    // taken off the list with a message.
+    void OpenRecent(const std::string& path);
+    void FillRecentMenu(const std::vector<std::string>& files);
+    // The title names the opened file, with the modified marker while something is unsaved.
+    void ShowFileState();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
     void mnuEditUndo_Click() { RunStep(true); }
@@ -180,6 +191,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     StrategicData& data_;
     Dialogs& dialogs_;
     FileCommands commands_;
+    std::string settingsFile_;
     // True only while a connection's arrow is put into the arrow selector, so that the arrow's
     // selection handler knows the choice came from the program.
     bool ShowingConnection = false;

@@ -164,6 +164,7 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndShortcuts) {
         {"mnuFile",
          "&File",
          {{"mnuFileOpen", "&Open...", ""},
+          {"mnuFileRecent", "Open &Recent", ""},
           {"mnuFileSavePatch", "&Save Patch File...", "Ctrl+S"},
           {"mnuFileSave", "Save EXE &Changes", ""},
           {"mnuFileExit", "E&xit", ""}}},
@@ -193,7 +194,9 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndShortcuts) {
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.entries.size()));
         for (std::size_t i = 0; i < expected.entries.size(); ++i) {
             QAction* action = actions[static_cast<qsizetype>(i)];
-            EXPECT_EQ(action->objectName().toStdString(), expected.entries[i].name);
+            // A submenu's entry is named by the submenu.
+            const QObject* named = action->menu() != nullptr ? static_cast<QObject*>(action->menu()) : action;
+            EXPECT_EQ(named->objectName().toStdString(), expected.entries[i].name);
             EXPECT_EQ(action->text().toStdString(), expected.entries[i].text);
             EXPECT_EQ(action->shortcut().toString().toStdString(), expected.entries[i].shortcut);
         }
