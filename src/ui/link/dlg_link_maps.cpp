@@ -211,8 +211,7 @@ void dlgLinkMaps::Propose() {
 void dlgLinkMaps::cboArrow_Click(bool back) {
     ArrowChoice& arrow = back ? choice_.arrowBack : choice_.arrow;
     Replan();  // keeps what was typed elsewhere
-    arrow.arrow = (back ? back_ : forward_).arrow->currentIndex();
-    if (arrow.arrow >= 0) arrow.rect = data_.StrArrow[static_cast<std::size_t>(arrow.arrow)];
+    arrow = ArrowChoiceFor(data_, (back ? back_ : forward_).arrow->currentIndex());
     ShowChoice();
     Replan();
 }
@@ -222,13 +221,8 @@ void dlgLinkMaps::cboSlot_Click(bool back) {
     const int map = back ? choice_.b : choice_.a;
     const int other = back ? choice_.a : choice_.b;
     ExitChoice& exit = back ? choice_.exitBack : choice_.exit;
-    exit.slot = (back ? back_ : forward_).slot->currentIndex();
-    if (Result<ListedMapFile> file = files_.Get(data_, map); file && exit.slot >= 0) {
-        const VictoryLocation& slot = file->records.Locations[static_cast<std::size_t>(exit.slot)];
-        const bool exitThere = slot.TypeCode == kExitLocationType && slot.Destination == other;
-        exit.name = exitThere ? AnsiToUtf8(TrimAtNull(slot.Name)) : ProposedExitName(data_.Roster, other);
-        exit.tileX = slot.TileX;
-        exit.tileY = slot.TileY;
+    if (Result<ListedMapFile> file = files_.Get(data_, map)) {
+        exit = ExitChoiceForSlot(data_, *file, other, (back ? back_ : forward_).slot->currentIndex());
     }
     ShowChoice();
     Replan();

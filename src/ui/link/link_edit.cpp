@@ -89,14 +89,14 @@ std::string MapFilesQuestion(const LinkEdit& edit) {
            names + " at once (a map file is not part of Undo). Go ahead?";
 }
 
-Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit) {
-    std::vector<MapFileWrite> writes;
+Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit, const std::function<Status()>& alsoWrite) {
+    std::vector<MapFileToWrite> writes;
     for (const MapFileChange& file : edit.files) {
-        writes.push_back(MapFileWrite{file.before.path, static_cast<std::uint8_t>(file.before.map),
-                                      file.after, file.before.records.Text});
+        writes.push_back(MapFileToWrite{file.before.path, static_cast<std::uint8_t>(file.before.map),
+                                        file.after, file.before.records.Text});
     }
-    if (writes.empty()) return {};
-    return SaveMapFiles(writes, data.ExitLinks).status();
+    if (writes.empty()) return alsoWrite ? alsoWrite() : Status();
+    return SaveMapFiles(writes, data.ExitLinks, alsoWrite).status();
 }
 
 void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {

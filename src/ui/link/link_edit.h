@@ -6,6 +6,7 @@
 // the map files first, all at once (nothing half-done), then the tables as one step.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkE
 std::string MapFilesQuestion(const LinkEdit& edit);
 
 // Writes the edit's map files, all or none (see SaveMapFiles), and sets their exit-link rows. Nothing
-// to do when the edit changes no file.
-Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit);
+// to do when the edit changes no file. alsoWrite, when given, runs once the map files are written
+// (a command line writes the tables there); when it fails the map files are put back too.
+Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
+                      const std::function<Status()>& alsoWrite = {});
 
 // Sets the edit's connection cells and arrow records and Dirty. Call after WriteLinkFiles succeeded,
 // inside the window's recorded edit, so that it is one step of the history.

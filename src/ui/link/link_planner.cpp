@@ -53,17 +53,13 @@ std::string DestinationText(const StrategicData& data, const VictoryLocation& sl
 
 ArrowChoice ProposedDirection(const StrategicData& data, int from, int to, int avoid) {
     const std::int32_t current = data.Connections(from, to);
-    const int arrow = IsArrow(current) ? current : ProposedArrow(data.Connections, avoid);
-    return ArrowChoice{arrow, data.StrArrow[static_cast<std::size_t>(arrow)]};
+    return ArrowChoiceFor(data, IsArrow(current) ? current : ProposedArrow(data.Connections, avoid));
 }
 
 ExitChoice ProposedExit(const StrategicData& data, const ListedMapFile& file, int other) {
     const int slot = ProposedExitSlot(file.records.Locations, other);
     if (slot < 0) return {};
-    const VictoryLocation& location = file.records.Locations[static_cast<std::size_t>(slot)];
-    ExitChoice exit{slot, ProposedExitName(data.Roster, other), location.TileX, location.TileY};
-    if (IsExitTo(location, other)) exit.name = AnsiToUtf8(TrimAtNull(location.Name));
-    return exit;
+    return ExitChoiceForSlot(data, file, other, slot);
 }
 
 // The slots of the file with the choice's exit in place, or why the choice cannot be stored.
@@ -213,6 +209,19 @@ std::string ProposedExitName(const MapRoster& roster, int other) {
         cut += c;
     }
     return cut;
+}
+
+ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& file, int other, int slot) {
+    if (slot < 0 || slot >= kVictoryLocationCount) return ExitChoice{slot, {}, 0, 0};
+    const VictoryLocation& location = file.records.Locations[static_cast<std::size_t>(slot)];
+    ExitChoice exit{slot, ProposedExitName(data.Roster, other), location.TileX, location.TileY};
+    if (IsExitTo(location, other)) exit.name = AnsiToUtf8(TrimAtNull(location.Name));
+    return exit;
+}
+
+ArrowChoice ArrowChoiceFor(const StrategicData& data, int arrow) {
+    if (!IsArrow(arrow)) return ArrowChoice{arrow, {}};
+    return ArrowChoice{arrow, data.StrArrow[static_cast<std::size_t>(arrow)]};
 }
 
 Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, int a, int b) {

@@ -71,6 +71,12 @@ int ProposedExitSlot(const VictoryLocations& slots, int destination);
 // name field's typing limit.
 std::string ProposedExitName(const MapRoster& roster, int other);
 
+// The exit of file's map to other when the user picks slot: an exit there already keeps its name,
+// any other slot gets the proposed name; the tile is the slot's own.
+ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& file, int other, int slot);
+// An arrow the user picks, with its rectangle as the table holds it.
+ArrowChoice ArrowChoiceFor(const StrategicData& data, int arrow);
+
 // The proposal for linking a and b: existing connections keep their arrows, an existing exit between
 // them is kept, everything missing gets the proposals above. Refused, with the message as the error's
 // text: the two maps the same, either map without a map file, either at its limit of connections

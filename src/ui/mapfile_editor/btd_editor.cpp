@@ -300,7 +300,7 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
-    const MapFileWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
+    const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
     const Result<SaveReport> written = SaveMapFiles(std::span(&write, 1), exitLinks_);
     if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());

@@ -38,42 +38,55 @@ Status PutBack(const KeptFile& kept) {
     return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize).status();
 }
 
+// Puts back the first count files (reports: what writing each said); the text to add to the error
+// that made it necessary.
+std::string PutBackWritten(const std::vector<KeptFile>& kept, const std::vector<SaveReport>& reports,
+                           std::size_t count) {
+    std::string failures;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (Status undone = PutBack(kept[j]); !undone) {
+            failures +=
+                " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() + ")";
+            failures += reports[j].backup.empty()
+                            ? std::string(".")
+                            : "; its backup is " + DescribeBackup(reports[j].backup) + ".";
+        }
+    }
+    if (failures.empty())
+        return count == 0 ? "" : "; nothing was changed, the map files written were put back";
+    return ";" + failures;
+}
+
 }  // namespace
 
-Result<SaveReport> SaveMapFiles(std::span<const MapFileWrite> writes, ExitLinkTable& exitLinks) {
+Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                                const std::function<Status()>& alsoWrite) {
     std::vector<KeptFile> kept;
-    for (const MapFileWrite& write : writes) {
+    for (const MapFileToWrite& write : writes) {
         Result<KeptFile> before = Keep(write.path);
         if (!before) return before.error();
         kept.push_back(std::move(*before));
     }
     std::vector<SaveReport> reports;
     for (std::size_t i = 0; i < writes.size(); ++i) {
-        const MapFileWrite& write = writes[i];
+        const MapFileToWrite& write = writes[i];
         Result<SaveReport> written =
             WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
-        if (written) {
-            reports.push_back(std::move(*written));
-            continue;
+        if (!written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, reports, i);
+            return error;
         }
-        if (i == 0) return written.error();
-        std::string putBack;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (Status undone = PutBack(kept[j]); !undone) {
-                putBack +=
-                    " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() + ")";
-                putBack += reports[j].backup.empty()
-                               ? std::string(".")
-                               : "; its backup is " + DescribeBackup(reports[j].backup) + ".";
-            }
-        }
-        Error error = written.error();
-        error.reason += putBack.empty()
-                            ? "; nothing was changed, the map files written before it were put back"
-                            : ";" + putBack;
-        return error;
+        reports.push_back(std::move(*written));
     }
-    for (const MapFileWrite& write : writes) {
+    if (alsoWrite) {
+        if (Status written = alsoWrite(); !written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, reports, kept.size());
+            return error;
+        }
+    }
+    for (const MapFileToWrite& write : writes) {
         if (write.mapIndex >= kMapCount) continue;  // no row of the table
         for (int v = 0; v < kVictoryLocationCount; ++v) {
             exitLinks(write.mapIndex, v) = ExitLinkOf(write.locations[static_cast<std::size_t>(v)]);
@@ -81,8 +94,7 @@ Result<SaveReport> SaveMapFiles(std::span<const MapFileWrite> writes, ExitLinkTa
     }
     SaveReport all;
     for (const SaveReport& report : reports) {
-        if (report.notice.empty()) continue;
-        all.notice += (all.notice.empty() ? "" : "\r\n") + report.notice;
+        if (!report.notice.empty()) all.notice += (all.notice.empty() ? "" : "\r\n") + report.notice;
     }
     return all;
 }

@@ -4,6 +4,7 @@
 // map file editor's OK and by every command that changes victory locations (linking maps, fixes).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -15,7 +16,7 @@
 namespace bw {
 
 // One map file to write: its records from offset 0, with a fresh header.
-struct MapFileWrite {
+struct MapFileToWrite {
     std::string path;
     std::uint8_t mapIndex = 0;  // the header's map index, and the exit-link row the slots give
     VictoryLocations locations{};
@@ -26,9 +27,11 @@ struct MapFileWrite {
 // existing file, written in place, put back when a write fails). When one fails, the files written
 // before it are put back as they were, byte for byte, so that either every file is written or none
 // is changed; the error names the file that failed and says whether putting the others back worked.
-// Only when all are written is each map's exit-link row set from its slots. Nothing is asked here:
-// the caller has asked before. The report's notice gathers what the writes had to tell about their
-// backups.
-Result<SaveReport> SaveMapFiles(std::span<const MapFileWrite> writes, ExitLinkTable& exitLinks);
+// When all are written, alsoWrite (if given) writes what belongs with them, such as the tables of the
+// same change; when it fails, every map file is put back too. Only when everything is written is each
+// map's exit-link row set from its slots. Nothing is asked here: the caller has asked before. The
+// report's notice gathers what the writes had to tell about their backups.
+Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                                const std::function<Status()>& alsoWrite = {});
 
 }  // namespace bw
