@@ -47,11 +47,21 @@ Result<std::optional<ExeTables>> CurrentTables(const ImportTarget& target) {
     return std::optional<ExeTables>(current);
 }
 
-Status WriteTables(const ImportTarget& target, const ExeTables& tables) {
-    if (!target.patchFile) return WriteExeTablesTo(target.tablesPath, tables);
-    StrategicData data;
-    AssignTables(data, tables);
-    return WritePatchFile(data, target.tablesPath);
+// Writes the tables; notice gets what the write had to tell about its backup.
+Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::string& notice) {
+    if (target.patchFile) {
+        StrategicData data;
+        AssignTables(data, tables);
+        return WritePatchFile(data, target.tablesPath);
+    }
+    Result<SaveReport> written = WriteExeTablesTo(target.tablesPath, tables);
+    if (!written) return written.error();
+    notice = written->notice;
+    return {};
+}
+
+void AddNotice(std::string& notices, const std::string& notice) {
+    if (!notice.empty()) notices += (notices.empty() ? "" : " ") + notice;
 }
 
 // The roster and exit links the roster scan will build from the map files once they are written:
@@ -152,22 +162,27 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     return plan;
 }
 
-Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
+Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
+    SaveReport report;
+    std::string tablesNotice;
     const auto writeTables = [&]() -> Status {
-        return plan.writeTables ? WriteTables(plan.target, plan.tables) : Status();
+        return plan.writeTables ? WriteTables(plan.target, plan.tables, tablesNotice) : Status();
     };
     if (plan.mapWrites.empty()) {
-        if (Status s = writeTables(); !s) return s;
+        if (Status s = writeTables(); !s) return s.error();
     } else {
         if (!IsFolder(plan.target.mapsFolder)) {
-            if (Status made = CreateFolders(plan.target.mapsFolder); !made) return made;
+            if (Status made = CreateFolders(plan.target.mapsFolder); !made) return made.error();
         }
         ExitLinkTable exitLinks = plan.result.ExitLinks;  // SaveMapFiles sets the rows; the plan has them
-        if (Status s = SaveMapFiles(plan.mapWrites, exitLinks, writeTables); !s) return s;
+        Result<SaveReport> saved = SaveMapFiles(plan.mapWrites, exitLinks, writeTables);
+        if (!saved) return saved.error();
+        report.notice = saved->notice;
         for (const MapFileToWrite& write : plan.mapWrites) written.push_back(write.path);
     }
+    AddNotice(report.notice, tablesNotice);
     if (plan.writeTables) written.push_back(plan.target.tablesPath);
-    return {};
+    return report;
 }
 
 }  // namespace bw

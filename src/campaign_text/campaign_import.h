@@ -14,6 +14,7 @@
 
 #include "campaign_text/campaign_folder.h"
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 #include "ui/mapfile_editor/map_file_save.h"
 
@@ -49,7 +50,8 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
 
 // Writes the plan, all or nothing, through the one write of map files (SaveMapFiles): the map files,
 // then the tables as what belongs with them; when anything fails, the map files written are put back
-// and the error says what could not be. written gets the path of each file written.
-Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
+// and the error says what could not be. written gets the path of each file written; the report's
+// notice what the writes had to tell about their backups.
+Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
 
 }  // namespace bw

@@ -126,10 +126,12 @@ int Import(const ImportOptions& options, CliContext& cli) {
         }
     }
     std::vector<std::string> written;
-    if (Status s = CarryOutImport(*plan, written); !s) {
-        cli.err << "error: " << s.error().Text() << '\n';
+    Result<SaveReport> saved = CarryOutImport(*plan, written);
+    if (!saved) {
+        cli.err << "error: " << saved.error().Text() << '\n';
         return kExitReadFailure;
     }
+    if (!saved->notice.empty()) cli.err << "note: " << saved->notice << '\n';
     cli.out << "Wrote " << written.size() << " file" << (written.size() == 1 ? "" : "s") << ".\n";
     return kExitPass;
 }
