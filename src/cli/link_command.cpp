@@ -35,8 +35,8 @@ std::optional<int> NumberIn(const std::string& text, int last) {
 int Link(const LinkOptions& options, CliContext& cli) {
     struct Pick {
         const std::optional<std::string>& text;
-        const char* name;
-        int last;
+        const char* name = nullptr;
+        int last = 0;
         std::optional<int> value;
     };
     Pick picks[] = {{options.arrow, "--arrow", kArrowCount - 1, std::nullopt},
