@@ -13,6 +13,7 @@
 
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace bw {
 
@@ -26,15 +27,25 @@ class ProblemsWindow : public QWidget {
     void Sync();
 
     QListWidget* List() const { return list_; }
+    QPushButton* FixButton() const { return fix_; }
+    QPushButton* FixAllButton() const { return fixAll_; }
+    // The fixes of the selected problem, the one Fix applies first; none without a selection.
+    std::vector<ProblemFix> SelectedFixes() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void lstProblems_Activated(QListWidgetItem* item);
+    void lstProblems_ContextMenu(const QPoint& at);
+    void cmdFix_Click();
+    void cmdFixAllLinks_Click();
+    void ShowButtons();
 
     CampaignHost& host_;
     QListWidget* list_;
+    QPushButton* fix_;
+    QPushButton* fixAll_;
     std::vector<CheckFinding> shown_;      // a row's finding, by row
     std::vector<std::string> shownTexts_;  // and its text
     bool filled_ = false;
