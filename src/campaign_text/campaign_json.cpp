@@ -12,23 +12,8 @@ namespace bw {
 
 namespace {
 
-// The seven fields of a STRMAP or STRARROW record, in file order, with their keys.
-struct RecordField {
-    const char* key;
-    std::int32_t StrRecord::*member;
-};
-constexpr std::array<RecordField, 7> kRecordFields = {{
-    {"field0", &StrRecord::Field0},
-    {"field1", &StrRecord::Field1},
-    {"field2", &StrRecord::Field2},
-    {"left", &StrRecord::Left},
-    {"top", &StrRecord::Top},
-    {"width", &StrRecord::Width},
-    {"height", &StrRecord::Height},
-}};
-
 void AddRecordFields(OrderedJson& object, const StrRecord& record) {
-    for (const RecordField& f : kRecordFields) object[f.key] = record.*f.member;
+    for (const StrRecordField& f : kStrRecordFields) object[f.key] = record.*f.member;
 }
 
 OrderedJson MapJson(const ExeTables& tables, int m) {
@@ -60,7 +45,7 @@ void ReadIndex(JsonReader& reader, const OrderedJson& object, const std::string&
 
 void ReadRecordFields(JsonReader& reader, const OrderedJson& object, const std::string& path,
                       StrRecord& record) {
-    for (const RecordField& f : kRecordFields) {
+    for (const StrRecordField& f : kStrRecordFields) {
         if (!object.contains(f.key)) continue;
         if (const auto v = reader.Int32(object[f.key], MemberPath(path, f.key))) record.*f.member = *v;
     }

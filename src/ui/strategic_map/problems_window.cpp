@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -21,23 +24,34 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window),
       host_(host),
       list_(new QListWidget(this)),
+      empty_(new QLabel(this)),
       fix_(new QPushButton(QStringLiteral("&Fix"), this)),
-      fixAll_(new QPushButton(QStringLiteral("Fix &All Links"), this)) {
+      fixAll_(new QPushButton(QStringLiteral("Fix &All Links"), this)),
+      status_(new QStatusBar(this)) {
     setObjectName(QStringLiteral("Problems"));
     list_->setObjectName(QStringLiteral("lstProblems"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
+    empty_->setObjectName(QStringLiteral("lblNoProblems"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAutoFillBackground(true);
+    empty_->setBackgroundRole(QPalette::Base);
+    empty_->setForegroundRole(QPalette::PlaceholderText);
+    status_->setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(list_);
+    layout->addWidget(empty_);
     fix_->setObjectName(QStringLiteral("cmdFix"));
     fixAll_->setObjectName(QStringLiteral("cmdFixAllLinks"));
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(6, 0, 6, 6);
+    buttons->setContentsMargins(6, 6, 6, 6);
     buttons->addWidget(fix_);
     buttons->addWidget(fixAll_);
     buttons->addStretch();
     layout->addLayout(buttons);
+    layout->addWidget(status_);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QListWidget::itemActivated, this, &ProblemsWindow::lstProblems_Activated);
     connect(list_, &QListWidget::customContextMenuRequested, this, &ProblemsWindow::lstProblems_ContextMenu);
@@ -61,6 +75,12 @@ void ProblemsWindow::Sync() {
     const bool loaded = TablesLoaded(host_.Data());
     setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(findings.size())
                           : QStringLiteral("Problems"));
+    // An empty list says why it is empty.
+    empty_->setText(!findings.empty() ? QString()
+                    : loaded          ? QStringLiteral("No problems: the check passes")
+                                      : QStringLiteral("Open a file to see its problems"));
+    list_->setVisible(!findings.empty());
+    empty_->setVisible(findings.empty());
     if (filled_ && findings == shown_ && texts == shownTexts_) {
         ShowButtons();
         return;
@@ -70,7 +90,12 @@ void ProblemsWindow::Sync() {
     const int row = list_->currentRow();
     list_->clear();
     const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    for (const std::string& text : texts) list_->addItem(new QListWidgetItem(error, ToQString(text)));
+    for (const std::string& text : texts) {
+        auto* item = new QListWidgetItem(error, ToQString(text));
+        item->setToolTip(item->text());  // the whole text, also where the window cuts it
+        list_->addItem(item);
+    }
+    FitLongestText();
     shown_ = std::move(findings);
     shownTexts_ = std::move(texts);
     // The same place in the list, so that working down the problems one by one keeps its place.
@@ -113,6 +138,26 @@ void ProblemsWindow::cmdFix_Click() {
 }
 
 void ProblemsWindow::cmdFixAllLinks_Click() { host_.FixAllLinks(); }
+
+QString ProblemsWindow::EmptyText() const { return empty_->text(); }
+
+void ProblemsWindow::ShowStatus(const QString& text, int milliseconds) {
+    status_->showMessage(text, milliseconds);
+}
+
+void ProblemsWindow::FitLongestText() {
+    int widest = 0;
+    for (int row = 0; row < list_->count(); ++row) {
+        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(list_->item(row)->text()));
+    }
+    // The icon, the item's margins, the frame and a vertical scroll bar.
+    const int needed = widest + list_->iconSize().width() + 16 + 2 * list_->frameWidth() +
+                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const QScreen* screen = this->screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : needed;
+    // Only ever wider, so that the user's own size is kept when it is enough.
+    if (width() < std::min(needed, room)) resize(std::min(needed, room), height());
+}
 
 void ProblemsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
