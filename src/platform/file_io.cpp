@@ -169,8 +169,18 @@ std::string BaseName(const std::string& path) {
 }
 
 Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
+    std::vector<FolderEntry> entries;
+    const Status listed = VisitFolder(folder, wanted, [&entries](const FolderEntryView& entry) {
+        entries.push_back(
+            FolderEntry{std::string(entry.name), entry.regularFile, entry.hidden, entry.folder});
+    });
+    if (!listed) return listed.error();
+    return entries;
+}
+
+Status VisitFolder(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
     if (Injected(FileOp::List, folder)) return InjectedError(FileOp::List, folder);
-    return os::ListEntries(folder, wanted);
+    return os::VisitEntries(folder, wanted, visit);
 }
 
 bool RegularFileExists(const std::string& path) {

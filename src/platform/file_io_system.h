@@ -24,8 +24,8 @@ int SyncDescriptor(int fd);
 int CloseDescriptor(int fd);
 int DescriptorSize(int fd, std::uint64_t& size);
 
-// The entries of a folder (the fault seam has been asked already).
-Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted);
+// Hands the wanted entries of a folder to visit (the fault seam has been asked already).
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit);
 
 // Whether the system counts the file at path as hidden: a dot file on Unix, the hidden or system
 // attribute on Windows.
