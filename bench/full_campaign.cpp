@@ -80,8 +80,15 @@ Campaign BuildFullCampaign() {
 
 std::string BenchFolder(const std::string& name) {
     namespace fs = std::filesystem;
-    const fs::path folder =
-        fs::temp_directory_path() / ("brindlewick-bench-" + std::to_string(getpid())) / name;
+    // This process's folder, removed with everything in it when the process ends.
+    static const struct Root {
+        fs::path path = fs::temp_directory_path() / ("brindlewick-bench-" + std::to_string(getpid()));
+        ~Root() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } root;
+    const fs::path folder = root.path / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder.string();

@@ -130,7 +130,7 @@ struct Session {
         return View()->viewport()->rect().contains(View()->viewport()->mapFromGlobal(QCursor::pos()));
     }
 
-    // The hotspot of the map in the middle of the grid: its cross and its links move with it.
+    // A map's hotspot.
     QPointF Hotspot(int m) const {
         const bw::Hotspot& h = data.Hotspots[static_cast<std::size_t>(m)];
         return QPointF(h.X, h.Y);
@@ -144,7 +144,10 @@ struct Session {
 
     QPointF grab;
 
-    bool DragStep() {
+    // One step of a drag of the shape at `from`: the press comes before the first step.
+    bool DragStep(QPointF from) {
+        if (dragging && from != grab) EndDrag();
+        grab = from;
         if (!dragging) {
             form->findChild<QListWidget*>("lstMaps")->setCurrentRow(24);
             Settle();
@@ -217,7 +220,7 @@ struct Session {
 int main(int argc, char** argv) {
     using namespace bw::bench;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("map-drag-step: not measured (no X display)\n");
+        std::printf("map-drag-step-tile: not measured (no X display)\n");
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -225,16 +228,19 @@ int main(int argc, char** argv) {
     bw::GuardedApplication app(qtArgc, argv);
     Session session;
     if (!session.Open()) {
-        std::printf("map-drag-step: not measured (the campaign or the windows did not open)\n");
+        std::printf("map-drag-step-tile: not measured (the campaign or the windows did not open)\n");
         return 1;
     }
     Session* s = &session;
     const auto bareMove = [s] { return s->bare->Move(); };
-    s->grab = qEnvironmentVariableIsSet("HOT") ? s->Hotspot(24) : s->TilePoint(24);
-    Comparison drag{"map-drag-step", [s] { return s->DragStep(); }, bareMove, 1.5, 4e-3};
+    // A tile moves its rectangle and label; a hotspot moves its cross and the links that end at it.
+    Comparison dragTile{"map-drag-step-tile", [s] { return s->DragStep(s->TilePoint(24)); }, bareMove, 1.5,
+                        4e-3};
+    Comparison dragHotspot{"map-drag-step-hotspot", [s] { return s->DragStep(s->Hotspot(24)); }, bareMove,
+                           1.5, 4e-3};
     Comparison select{"map-selection-change", [s] { return s->FollowSelection(); }, bareMove, 1.5, 4e-3};
     select.oursSetUp = [s] { s->SelectWithoutTelling(); };
     Comparison commit{"field-commit-both-windows", [s] { return s->Commit(); }, bareMove, 2.0};
     commit.oursSetUp = [s] { s->TypeLeft(); };
-    return RunComparisons(argc, argv, {drag, select, commit});
+    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit});
 }
