@@ -15,8 +15,9 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json RecordJson(const StrRecord& r) {
-    return json{{"field0", r.Field0}, {"field1", r.Field1}, {"field2", r.Field2}, {"left", r.Left},
-                {"top", r.Top},       {"width", r.Width},   {"height", r.Height}};
+    json record;
+    for (const StrRecordField& field : kStrRecordFields) record[field.key] = r.*field.member;
+    return record;
 }
 
 template <int Rows, int Cols>

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -198,6 +200,24 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double-click is a press like any other here; the view's default would hand it to the items.
     mousePressEvent(event);
+}
+
+void MapView::contextMenuEvent(QContextMenuEvent* event) {
+    CancelDrag();
+    const std::optional<MapItemRef> ref = RefAt(event->pos());
+    if (!ref) return;
+    const int from = ref->index;
+    QMenu menu(this);
+    if (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot) {
+        menu.addAction(QStringLiteral("Link to..."), this, [this, from] { host_.LinkMaps(from, -1); });
+    } else if (ref->kind == MapItemKind::Link && ref->to >= 0) {
+        const int to = ref->to;
+        menu.addAction(QStringLiteral("Link..."), this, [this, from, to] { host_.LinkMaps(from, to); });
+        menu.addAction(QStringLiteral("Unlink..."), this, [this, from, to] { host_.UnlinkMaps(from, to); });
+    }
+    if (menu.isEmpty()) return;
+    event->accept();
+    menu.exec(event->globalPos());
 }
 
 void MapView::wheelEvent(QWheelEvent* event) {
