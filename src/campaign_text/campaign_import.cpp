@@ -141,7 +141,8 @@ Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written)
     }
     for (const MapFileWrite& write : plan.mapWrites) {
         if (Status s = WriteBtdRecords(write.path, write.records.Header.MapIndex, write.records.Locations,
-                                       write.records.Text);
+                                       write.records.Text)
+                           .status();
             !s) {
             return failed(s.error());
         }
@@ -154,7 +155,7 @@ Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written)
             AssignTables(data, plan.tables);
             s = WritePatchFile(data, plan.target.tablesPath);
         } else {
-            s = WriteExeTablesTo(plan.target.tablesPath, plan.tables);
+            s = WriteExeTablesTo(plan.target.tablesPath, plan.tables).status();
         }
         if (!s) return failed(s.error());
         written.push_back(plan.target.tablesPath);

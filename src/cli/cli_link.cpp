@@ -119,7 +119,7 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     const auto writeTables = [&]() -> Status {
         if (!tablesChange) return {};
         return patchFile ? WritePatchFile(after, data.OpenedPath)
-                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after));
+                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after)).status();
     };
     if (Status written = WriteLinkFiles(data, *edit, writeTables); !written) {
         cli.err << "error: " << written.error().Text() << '\n';

@@ -93,11 +93,13 @@ void FileCommands::SaveExeChanges() {
     if (!SaveExeAvailable()) return;
     if (RefusedByCheck()) return;
     if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return;
-    if (const Status written = WriteExeTables(data_); !written) {
+    const Result<SaveReport> written = WriteExeTables(data_);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return;
     }
     data_.Dirty = false;
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
 }
 
 void FileCommands::SavePatchFile() {

@@ -96,7 +96,7 @@ Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit, const std::func
                                         file.after, file.before.records.Text});
     }
     if (writes.empty()) return alsoWrite ? alsoWrite() : Status();
-    return SaveMapFiles(writes, data.ExitLinks, alsoWrite);
+    return SaveMapFiles(writes, data.ExitLinks, alsoWrite).status();
 }
 
 void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {

@@ -32,34 +32,26 @@ QString Number(std::int32_t value) { return QString::number(value); }
 // A connection list item keeps its destination, the map list position it was copied from.
 constexpr int kDestinationRole = Qt::UserRole;
 
-// The ten numeric fields, and the name of what each shows, as its label says it.
+// The ten numeric fields.
 struct FieldBinding {
     QLineEdit* Ui::Form1::*edit;
     NumericField field;
-    const char* name;
 };
 constexpr FieldBinding kFieldBindings[] = {
-    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Left"},
-    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Top"},
-    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Width"},
-    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Height"},
-    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Center X"},
-    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Center Y"},
-    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Left"},
-    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Top"},
-    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Width"},
-    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Height"},
+    {&Ui::Form1::txtMapLeft, NumericField::MapLeft},
+    {&Ui::Form1::txtMapTop, NumericField::MapTop},
+    {&Ui::Form1::txtMapWidth, NumericField::MapWidth},
+    {&Ui::Form1::txtMapHeight, NumericField::MapHeight},
+    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX},
+    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY},
+    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft},
+    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop},
+    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth},
+    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight},
 };
 
 // How step names write an arrow and a connection: "041", "003 → 005".
 QString ArrowText(int arrow) { return ToQString(ThreeDigits(arrow)); }
-
-QString FieldName(NumericField field) {
-    for (const FieldBinding& binding : kFieldBindings) {
-        if (binding.field == field) return QString::fromLatin1(binding.name);
-    }
-    return {};
-}
 
 // An Edit menu entry's text: its name and the step it would take back or make again.
 QString StepText(const char* name, const QString& step) {

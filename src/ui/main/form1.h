@@ -142,7 +142,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     // refuses its text, which is then selected with the focus kept in it. Every command that reads,
     // writes or replaces the tables calls this first and does nothing when it gives false, so that
     // no command works on the tables while a typed value still waits in a field.
-    bool CommitFocusedField();
+    // A command from the Strategic Map or Problems window (fromOtherWindow, or another window is
+    // active) that a field refuses raises this window with the field focused and its text selected,
+    // and says why in the other windows' status lines.
+    bool CommitFocusedField(bool fromOtherWindow = false);
+    void ShowRefusal(QLineEdit* edit, NumericField field);
 
     // CampaignHost, for the Strategic Map and Problems windows.
     const StrategicData& Data() const override { return data_; }

@@ -301,10 +301,12 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
         return SaveOutcome::Declined;
     }
     const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
-    if (Status written = SaveMapFiles(std::span(&write, 1), exitLinks_); !written) {
+    const Result<SaveReport> written = SaveMapFiles(std::span(&write, 1), exitLinks_);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     texts_ = texts;
     return SaveOutcome::Saved;
 }
