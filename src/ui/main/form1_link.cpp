@@ -73,6 +73,40 @@ void Form1::UnlinkMaps(int a, int b) {
     ApplyLinkEdit(*edit, false);
 }
 
+void Form1::ApplyFix(const ProblemFix& fix) {
+    if (!CommitFocusedField()) return;
+    switch (fix.kind) {
+        case ProblemFix::Kind::Jump:
+            Pick(fix.pick);
+            return;
+        case ProblemFix::Kind::LinkDialog:
+            LinkMaps(fix.a, fix.b);
+            return;
+        case ProblemFix::Kind::Edit:
+            if (ApplyLinkEdit(fix.edit, true) && !fix.pick.Empty()) Pick(fix.pick);
+            return;
+    }
+}
+
+void Form1::FixAllLinks() {
+    if (!CommitFocusedField()) return;
+    std::vector<std::string> skipped;
+    const LinkEdit edit = bw::FixAllLinks(data_, skipped);
+    std::string left;
+    for (const std::string& line : skipped) left += "\n" + line;
+    if (edit.Empty()) {
+        dialogs_.ShowMessage("No half-made link can be completed." + (left.empty() ? "" : "\n" + left));
+        return;
+    }
+    std::string question = "Fix All Links?\n\nThis writes:";
+    for (const std::string& line : DescribeLinkEdit(data_, edit)) question += "\n" + line;
+    if (!edit.files.empty())
+        question += "\n\nThe map files are written at once; Undo takes back only the tables.";
+    if (!left.empty()) question += "\n\nLeft as they are:" + left;
+    if (dialogs_.AskYesNo(question) != Answer::Yes) return;
+    ApplyLinkEdit(edit, false);
+}
+
 bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (ask && !edit.files.empty() && dialogs_.AskYesNo(MapFilesQuestion(edit)) != Answer::Yes) return false;
     if (Status written = WriteLinkFiles(data_, edit); !written) {
@@ -84,6 +118,10 @@ bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (!edit.connections.empty()) {
         target.map = edit.connections.front().from;
         target.destination = edit.connections.front().to;
+    } else if (!edit.placements.empty()) {
+        target.map = edit.placements.front().map;
+    } else if (!edit.arrows.empty()) {
+        target.arrow = edit.arrows.front().arrow;
     } else if (!edit.files.empty()) {
         target.map = edit.files.front().before.map;
     }
