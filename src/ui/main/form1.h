@@ -177,6 +177,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     void SetUpLinkCommands();
     void mnuEditLinkMaps_Click();
     void mnuEditUnlinkMaps_Click();
+    void OpenLinkDialog(int a, int b);
+    void ConfirmUnlink(int a, int b);
     void LinkMaps(int a, int b) override;
     void UnlinkMaps(int a, int b) override;
     void ApplyFix(const ProblemFix& fix) override;

@@ -27,21 +27,32 @@ void Form1::SetUpLinkCommands() {
     connect(mnuEditUnlinkMaps_, &QAction::triggered, this, &Form1::mnuEditUnlinkMaps_Click);
 }
 
-void Form1::mnuEditLinkMaps_Click() { LinkMaps(SelectedMap(), -1); }
+// The menu's commands commit this window's field; the strategic map's and the Problems list's say
+// so, so that a refused text brings this window forward (see CommitFocusedField).
+void Form1::mnuEditLinkMaps_Click() {
+    if (CommitFocusedField()) OpenLinkDialog(SelectedMap(), -1);
+}
 
 void Form1::mnuEditUnlinkMaps_Click() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
     const int destination = SelectedDestination();
     if (map >= 0 && destination < 0) {
-        if (!CommitFocusedField()) return;
         dialogs_.ShowMessage("Select the connection to unlink in the Map Connections list first.");
         return;
     }
-    UnlinkMaps(map, destination);
+    ConfirmUnlink(map, destination);
 }
 
 void Form1::LinkMaps(int a, int b) {
-    if (!CommitFocusedField()) return;
+    if (CommitFocusedField(/*fromOtherWindow=*/true)) OpenLinkDialog(a, b);
+}
+
+void Form1::UnlinkMaps(int a, int b) {
+    if (CommitFocusedField(/*fromOtherWindow=*/true)) ConfirmUnlink(a, b);
+}
+
+void Form1::OpenLinkDialog(int a, int b) {
     if (!TablesLoaded(data_) || data_.Roster.Count() == 0 || a < 0) {
         dialogs_.Beep();  // nothing opened, or no map to link
         return;
@@ -53,8 +64,7 @@ void Form1::LinkMaps(int a, int b) {
     ApplyLinkEdit(*dialog.Plan(), false);
 }
 
-void Form1::UnlinkMaps(int a, int b) {
-    if (!CommitFocusedField()) return;
+void Form1::ConfirmUnlink(int a, int b) {
     if (!TablesLoaded(data_) || a < 0 || b < 0) {
         dialogs_.Beep();
         return;
@@ -74,13 +84,13 @@ void Form1::UnlinkMaps(int a, int b) {
 }
 
 void Form1::ApplyFix(const ProblemFix& fix) {
-    if (!CommitFocusedField()) return;
+    if (!CommitFocusedField(/*fromOtherWindow=*/true)) return;
     switch (fix.kind) {
         case ProblemFix::Kind::Jump:
             Pick(fix.pick);
             return;
         case ProblemFix::Kind::LinkDialog:
-            LinkMaps(fix.a, fix.b);
+            OpenLinkDialog(fix.a, fix.b);
             return;
         case ProblemFix::Kind::Edit:
             if (ApplyLinkEdit(fix.edit, true) && !fix.pick.Empty()) Pick(fix.pick);
@@ -89,7 +99,7 @@ void Form1::ApplyFix(const ProblemFix& fix) {
 }
 
 void Form1::FixAllLinks() {
-    if (!CommitFocusedField()) return;
+    if (!CommitFocusedField(/*fromOtherWindow=*/true)) return;
     std::vector<std::string> skipped;
     const LinkEdit edit = bw::FixAllLinks(data_, skipped);
     std::string left;

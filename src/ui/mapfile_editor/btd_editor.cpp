@@ -259,7 +259,21 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
 
     // Anything at the path counts, a hidden file (".btd" from an empty name) included.
-    if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
+    const bool replacing = PathExists(target);
+    // A new base name writes a second file; the one the dialog was opened on stays, and the next
+    // scan lists both with the same index.
+    const std::string oldName =
+        sourceFileName_.empty() ? std::string() : FindNameIgnoringCase(mapsFolder, sourceFileName_);
+    const bool renamed = !oldName.empty() && !EqualsIgnoringCase(oldName, BaseName(target));
+    if (renamed) {
+        const std::string question =
+            (replacing ? "Replace existing " + target + "?" : "Save as the new file " + target + "?") +
+            "  The old file " + JoinPath(mapsFolder, oldName) +
+            " stays in the Maps folder and will still be listed, so two map files "
+            "will carry the index " +
+            ThreeDigits(mapIndex_) + ".";
+        if (dialogs_.AskYesNo(question) == Answer::No) return SaveOutcome::Declined;
+    } else if (replacing && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
     const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};

@@ -247,5 +247,24 @@ TEST_F(LinkMapsWindow, TheProblemsListFixesAProblemAndAllHalfMadeLinks) {
     EXPECT_EQ(data_.Connections(kCarrow, 3), kNoConnection);
 }
 
+TEST_F(LinkMapsWindow, LinkMapsCommitsTheTypedFieldFirstAndARefusedTextStopsIt) {
+    OpenCampaign(BuildDemoCampaign());
+    TypeInto(Field("txtMapCenterX"), "412");
+    WhenModalOpens([](QDialog* dialog) { dialog->reject(); });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+    EXPECT_EQ(data_.Hotspots[0].X, 412);
+
+    TypeInto(Field("txtMapCenterX"), "41x");
+    {
+        const NoModalDialog noDialog;
+        QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialogs_.beeps, 1);
+    EXPECT_EQ(data_.Hotspots[0].X, 412);
+    EXPECT_EQ(Field("txtMapCenterX")->selectedText(), "41x");
+}
+
 }  // namespace
 }  // namespace bw::test

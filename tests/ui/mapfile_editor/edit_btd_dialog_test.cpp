@@ -395,9 +395,13 @@ TEST_F(EditBtdDialog, OkWritesExactlyTheEditsAndTheCheckSeesTheNewExit) {
     QTest::keyClick(allied_, Qt::Key_Return);
     QTest::keyClicks(allied_, "Go.");
     TypeInto(fileName_, "Ashford2");
+    dialogs_.WillAnswer(Answer::Yes);
     Click(ok_);
     ASSERT_EQ(dialog_->result(), QDialog::Accepted) << ::testing::PrintToString(dialogs_.Texts());
-    EXPECT_TRUE(dialogs_.Texts().empty()) << "a new target asks nothing";
+    ASSERT_EQ(dialogs_.Texts().size(), 1u);
+    EXPECT_NE(dialogs_.Texts()[0].find("The old file " + MapPath("Ashford.btd") + " stays"),
+              std::string::npos)
+        << "a new name writes a second file, and the question says so";
 
     BtdRecords expected = DecodeBtdRecords(before);
     VictoryLocation& slot = expected.Locations[6];
