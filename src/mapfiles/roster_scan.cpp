@@ -83,11 +83,13 @@ ScanReport RefreshMapList(StrategicData& data) {
     if (mapsFolder.empty()) {
         report.problems.push_back("No Maps folder was found in " + data.GameFolder +
                                   ", so no map is listed.");
+        report.unreadable.push_back(report.problems.back());
         return report;
     }
     Result<std::vector<FolderEntry>> listing = ListFolder(mapsFolder, HasMapFileExtension);
     if (!listing) {
         report.problems.push_back(listing.error().Text());
+        report.unreadable.push_back(report.problems.back());
         return report;
     }
 
@@ -107,6 +109,7 @@ ScanReport RefreshMapList(StrategicData& data) {
         Result<BtdHead> records = ReadBtdLocations(JoinPath(mapsFolder, name));
         if (!records) {
             report.problems.push_back(records.error().Text() + "; it is not listed.");
+            report.unreadable.push_back(report.problems.back());
             continue;
         }
         const int m = records->Header.MapIndex;

@@ -50,7 +50,7 @@ std::string Utf8Of(const fs::path& p) {
 }
 
 Error NotRegular(const std::string& path, const char* kind) {
-    return Error{path, std::string("is not a regular file (it is ") + kind + ")"};
+    return Error{path, std::string("it is not a regular file but ") + kind};
 }
 
 }  // namespace
@@ -244,6 +244,15 @@ bool RegularFileExists(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) { return os::SameFile(a, b); }
+
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = FsPath(path);
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
 
 bool IsFolder(const std::string& path) {
     std::error_code ec;
