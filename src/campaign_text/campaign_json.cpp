@@ -6,6 +6,7 @@
 #include <set>
 
 #include "campaign_text/json_reader.h"
+#include "mapfiles/roster_scan.h"
 #include "platform/text.h"
 
 namespace bw {
@@ -125,6 +126,22 @@ void ReadArrows(JsonReader& reader, const OrderedJson& list, ExeTables& tables) 
     }
 }
 
+// Why a roster's file name cannot be a map file of the Maps folder: import writes to that name.
+std::optional<std::string> RosterNameProblem(const std::string& name) {
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || c == ':') {
+            return "the map file name \"" + name + "\" names a file outside the Maps folder";
+        }
+    }
+    const std::string_view extension = kMapFileExtension;
+    if (name.size() <= extension.size() ||
+        !EqualsIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension)) {
+        return "the map file name \"" + name + "\" does not end in " + std::string(extension) +
+               ", so the game would not read it";
+    }
+    return std::nullopt;
+}
+
 void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::string>& roster) {
     const std::string path = "$.roster";
     if (!reader.Array(list, path)) return;
@@ -142,6 +159,10 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
             reader.Problem(at,
                            "expected the map's index in three digits, a blank and its file name (\"000 "
                            "Ashford.btd\")");
+            continue;
+        }
+        if (const std::optional<std::string> problem = RosterNameProblem(RosterFileName(*text))) {
+            reader.Problem(at, *problem);
             continue;
         }
         if (!names.insert(ToUpperAscii(RosterFileName(*text))).second) {

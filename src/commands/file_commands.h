@@ -26,6 +26,11 @@ inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
 inline constexpr const char* kMapFilesUnreadableMessage =
     "Not every map file can be read, so the tables cannot be checked against them; nothing was written:";
 
+// The warning shown when the map files' indices are not 0, 1, 2, ... in list order: which files
+// share an index, which indices no file has, and from which list entry on positions differ from
+// indices.
+std::string PositionsDisagreeWarning(const MapRoster& roster);
+
 // Looks up the install location and sets gameFolder to it, as stored; false (gameFolder untouched)
 // when it cannot be found or read, or is empty.
 bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder);

@@ -233,9 +233,24 @@ std::string BaseName(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+Result<std::vector<FolderEntry>> os::ListEntries(const std::string& folder, NameFilter wanted) {
+    std::vector<FolderEntry> entries;
+    const Status listed = VisitEntries(folder, wanted, [&entries](const FolderEntryView& entry) {
+        entries.push_back(
+            FolderEntry{std::string(entry.name), entry.regularFile, entry.hidden, entry.folder});
+    });
+    if (!listed) return listed.error();
+    return entries;
+}
+
 Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted) {
     if (FailsBefore(FaultFor(FileOp::List, folder))) return InjectedError(FileOp::List, folder);
     return os::ListEntries(folder, wanted);
+}
+
+Status VisitFolder(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
+    if (FailsBefore(FaultFor(FileOp::List, folder))) return InjectedError(FileOp::List, folder);
+    return os::VisitEntries(folder, wanted, visit);
 }
 
 bool RegularFileExists(const std::string& path) {

@@ -5,6 +5,7 @@
 // make any single open, read, write, flush, close or rename fail.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -150,6 +151,19 @@ using NameFilter = bool (*)(std::string_view name);
 // The entries of a folder, in the order the system gives them; with a filter, only those whose
 // name it accepts (the others cost nothing beyond being read from the folder).
 Result<std::vector<FolderEntry>> ListFolder(const std::string& folder, NameFilter wanted = nullptr);
+
+// An entry as VisitFolder hands it over: the name is valid only during the call.
+struct FolderEntryView {
+    std::string_view name;
+    bool regularFile = false;
+    bool hidden = false;
+    bool folder = false;
+};
+using FolderVisitor = std::function<void(const FolderEntryView&)>;
+
+// ListFolder without the list: each wanted entry is handed to visit as it is read, and nothing is
+// kept, so that a caller that needs a few of thousands of names copies only those.
+Status VisitFolder(const std::string& folder, NameFilter wanted, const FolderVisitor& visit);
 
 // Whether an ordinary, visible file exists at path.
 bool RegularFileExists(const std::string& path);

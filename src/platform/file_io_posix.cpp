@@ -202,10 +202,9 @@ int ModifiedTime(const std::string& path, std::time_t& when) {
 
 // readdir directly: the entry type comes with the name, so a folder of thousands of files is listed
 // without a stat for each (only links and file systems that give no type need one).
-Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted) {
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return Error{folder, std::string("could not list the folder: ") + std::strerror(errno)};
-    std::vector<FolderEntry> entries;
     errno = 0;
     while (const dirent* found = ::readdir(dir)) {
         const std::string_view name = found->d_name;
@@ -213,13 +212,13 @@ Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilt
             errno = 0;
             continue;
         }
-        FolderEntry entry;
-        entry.name = std::string(name);
+        FolderEntryView entry;
+        entry.name = name;
         entry.hidden = name.front() == '.';
         unsigned char type = found->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info {};
-            const std::string full = folder + "/" + entry.name;
+            const std::string full = folder + "/" + std::string(name);
             type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN
                    : S_ISREG(info.st_mode)          ? DT_REG
                    : S_ISDIR(info.st_mode)          ? DT_DIR
@@ -227,7 +226,7 @@ Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilt
         }
         entry.regularFile = type == DT_REG;
         entry.folder = type == DT_DIR;
-        entries.push_back(std::move(entry));
+        visit(entry);
         errno = 0;
     }
     const int listError = errno;
@@ -235,7 +234,7 @@ Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilt
     if (listError != 0) {
         return Error{folder, std::string("could not list the folder: ") + std::strerror(listError)};
     }
-    return entries;
+    return {};
 }
 
 bool IsHiddenFile(const std::string& path) {

@@ -63,7 +63,9 @@ void RemoveIfAbandoned(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 int ModifiedTime(const std::string& path, std::time_t& when);
 
-// The entries of a folder (the fault seam has been asked already).
+// Hands the wanted entries of a folder to visit (the fault seam has been asked already).
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit);
+// The same entries as a list (in file_io.cpp, for both platforms).
 Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted);
 
 // Whether the system counts the file at path as hidden: a dot file on Unix, the hidden or system

@@ -169,24 +169,24 @@ std::string Utf8Of(const fs::path& p) {
 
 }  // namespace
 
-Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted) {
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
     std::error_code ec;
     fs::directory_iterator it(FsPath(folder), ec);
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    std::vector<FolderEntry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-        FolderEntry entry;
-        entry.name = Utf8Of(it->path().filename());
-        if (wanted && !wanted(entry.name)) continue;
+        const std::string name = Utf8Of(it->path().filename());
+        if (wanted && !wanted(name)) continue;
+        FolderEntryView entry;
+        entry.name = name;
         std::error_code statError;
         entry.regularFile = it->is_regular_file(statError);
         entry.folder = it->is_directory(statError);
         entry.hidden = HasHiddenAttribute(it->path());
-        entries.push_back(std::move(entry));
+        visit(entry);
     }
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    return entries;
+    return {};
 }
 
 bool IsHiddenFile(const std::string& path) { return HasHiddenAttribute(FsPath(path)); }

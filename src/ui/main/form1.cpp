@@ -75,6 +75,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     statusBar()->setSizeGripEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseNarrowDropDown(ui->cboArrows);
+    FitLabelsToText(this);
 
     connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
     connect(ui->lstMaps, &QListWidget::itemDoubleClicked, this, &Form1::lstMaps_DblClick);
@@ -94,7 +95,10 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     GuardField(ui->txtArrowTop, [this] { return txtArrowTop_Validate(); });
     GuardField(ui->txtArrowWidth, [this] { return txtArrowWidth_Validate(); });
     GuardField(ui->txtArrowHeight, [this] { return txtArrowHeight_Validate(); });
-    for (const FieldBinding& binding : kFieldBindings) ShareUndoKeys((*ui).*binding.edit);
+    for (const FieldBinding& binding : kFieldBindings) {
+        ShareUndoKeys((*ui).*binding.edit);
+        ShowStartOfLongText((*ui).*binding.edit);
+    }
 
     connect(ui->mnuFile, &QMenu::aboutToShow, this, &Form1::mnuFile_Click);
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);

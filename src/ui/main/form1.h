@@ -177,8 +177,12 @@ class Form1 : public QMainWindow, private CampaignHost {
     void SetUpLinkCommands();
     void mnuEditLinkMaps_Click();
     void mnuEditUnlinkMaps_Click();
+    void OpenLinkDialog(int a, int b);
+    void ConfirmUnlink(int a, int b);
     void LinkMaps(int a, int b) override;
     void UnlinkMaps(int a, int b) override;
+    void ApplyFix(const ProblemFix& fix) override;
+    void FixAllLinks() override;
     // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
     // table changes as one step of the history, and shows the result. False when it was declined or
     // a map file could not be written; nothing is changed then.

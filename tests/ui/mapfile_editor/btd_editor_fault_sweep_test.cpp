@@ -64,7 +64,7 @@ TEST_P(EveryEditorSaveFault, IsReportedAndChangesNothing) {
     const int steps = SweepFileFaults(
         base + ".btd", [&] { scene = OpenAshfordAndEditIt(GetParam().shortenTo); },
         [&] {
-            if (existing) scene->dialogs.WillAnswer(Answer::Yes);
+            scene->dialogs.WillAnswer(Answer::Yes);  // replacing Ashford.btd, or a second file beside it
             scene->outcome =
                 scene->editor.SaveBtd(base, scene->editor.AlliedBriefText(), scene->editor.AxisBriefText());
         },
