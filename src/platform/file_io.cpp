@@ -408,6 +408,8 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
     }
     Report(FileEvent::Kind::Renamed, *temp, target);
     // The new content is in place now; only its name may not be on the disk yet.
+    // The folder written out is the target's; faults and events know the file by the caller's path.
+    // NOLINTNEXTLINE(readability-suspicious-call-argument)
     if (Status synced = SyncFolderOf(target, path); !synced) {
         return Error{path,
                      "the file was replaced, but it may not survive a power cut: " + synced.error().Text()};
@@ -447,7 +449,8 @@ std::string DescribeBackup(const std::string& path) {
     localtime_r(&when, &local);
 #endif
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local);
+    // strftime leaves the buffer undefined when the text does not fit (a year past 9999 could).
+    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local) == 0) return path;
     return path + " (of " + stamp + ")";
 }
 
