@@ -449,7 +449,7 @@ std::string DescribeBackup(const std::string& path) {
     localtime_r(&when, &local);
 #endif
     char stamp[32];
-    // strftime leaves the buffer undefined when the text does not fit (a year past 9999 could).
+    // Every date fits the buffer; should one not, strftime returns 0 and leaves it undefined.
     if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local) == 0) return path;
     return path + " (of " + stamp + ")";
 }
