@@ -51,8 +51,22 @@ bool HasBtdExtension(const char* name) {
     return n > 4 && strcasecmp(name + n - 4, ".btd") == 0;
 }
 
+// The least a safe open for reading needs: an open that waits on no FIFO and takes no terminal, and
+// one look at what the descriptor is, so that a FIFO, device or folder put where a file was expected is
+// refused rather than read (the program promises that for every file it opens).
+int OpenRegularForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The least a scan needs: one listing of the Maps folder, looking at each name once and copying none,
-// and one open / 325-byte read / close per map file it reads.
+// and one safe open / 325-byte read / close per map file it reads.
 bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths) {
     DIR* dir = ::opendir(maps.c_str());
     if (dir == nullptr) return false;
@@ -61,7 +75,7 @@ bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths)
     ::closedir(dir);
     std::uint8_t buffer[325];
     for (const std::string& path : mapPaths) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
+        const int fd = OpenRegularForReading(path);
         if (fd < 0) return false;
         const bool read = ::pread(fd, buffer, sizeof buffer, 0) == static_cast<ssize_t>(sizeof buffer);
         ::close(fd);
@@ -70,10 +84,10 @@ bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths)
     return wanted >= static_cast<int>(mapPaths.size());
 }
 
-// The four positioned reads of the executable's table blocks.
+// A safe open and the four positioned reads of the executable's table blocks.
 bool BareExeRead(const std::string& exe) {
     std::uint8_t buffer[kConnectionBlock.size];
-    const int fd = ::open(exe.c_str(), O_RDONLY);
+    const int fd = OpenRegularForReading(exe);
     if (fd < 0) return false;
     bool read = true;
     for (const TableBlock& block : kTableBlocks) {
