@@ -96,6 +96,8 @@ const TextEdit kRefusedEdits[] = {
      "maps/Ashford.btd.json: $.victoryLocations: expected 10 elements, found 9"},
     {"HotspotBeyondInt32", "campaign.json", kHotspot1, R"("hotspot": {"x": 2147483648, "y": 115})",
      "campaign.json: $.maps[1].hotspot.x: the value 2147483648 is out of range (-2147483648 to 2147483647)"},
+    {"NumberBeyondWhatCanBeRead", "campaign.json", kHotspot1, R"("hotspot": {"x": 1e400, "y": 115})",
+     "campaign.json: $: a number cannot be read: number overflow parsing '1e400'"},
     {"NotAWholeNumber", "campaign.json", kHotspot1, R"("hotspot": {"x": 305.5, "y": 115})",
      "campaign.json: $.maps[1].hotspot.x: expected a whole number, found 305.5"},
     {"TextForANumber", "campaign.json", kHotspot1, R"("hotspot": {"x": "305", "y": 115})",
