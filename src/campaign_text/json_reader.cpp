@@ -83,24 +83,18 @@ class DuplicateKeys {
     std::vector<Frame> frames_;
 };
 
-// What follows the library's "[json.exception.parse_error.101] " prefix says where and why.
-std::string ReasonOf(const OrderedJson::exception& e) {
-    std::string what = e.what();
-    const std::size_t close = what.find("] ");
-    return close == std::string::npos ? what : what.substr(close + 2);
-}
-
 }  // namespace
 
 std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
     try {
         return OrderedJson::parse(text, DuplicateKeys(*this));
-    } catch (const OrderedJson::parse_error& e) {
-        Problem("$", "not valid JSON: " + ReasonOf(e));
-        return std::nullopt;
-    } catch (const OrderedJson::out_of_range& e) {
-        // A number such as 1e400 is well-formed JSON but has no value the parser can hold.
-        Problem("$", "a number cannot be read: " + ReasonOf(e));
+    } catch (const OrderedJson::exception& e) {
+        // A syntax error, or a number too large for any type (which the library reports as another
+        // kind of error). What follows its "[json.exception.parse_error.101] " prefix says why.
+        std::string what = e.what();
+        const std::size_t close = what.find("] ");
+        if (close != std::string::npos) what = what.substr(close + 2);
+        Problem("$", "not valid JSON: " + what);
         return std::nullopt;
     }
 }

@@ -96,8 +96,6 @@ const TextEdit kRefusedEdits[] = {
      "maps/Ashford.btd.json: $.victoryLocations: expected 10 elements, found 9"},
     {"HotspotBeyondInt32", "campaign.json", kHotspot1, R"("hotspot": {"x": 2147483648, "y": 115})",
      "campaign.json: $.maps[1].hotspot.x: the value 2147483648 is out of range (-2147483648 to 2147483647)"},
-    {"NumberBeyondWhatCanBeRead", "campaign.json", kHotspot1, R"("hotspot": {"x": 1e400, "y": 115})",
-     "campaign.json: $: a number cannot be read: number overflow parsing '1e400'"},
     {"NotAWholeNumber", "campaign.json", kHotspot1, R"("hotspot": {"x": 305.5, "y": 115})",
      "campaign.json: $.maps[1].hotspot.x: expected a whole number, found 305.5"},
     {"TextForANumber", "campaign.json", kHotspot1, R"("hotspot": {"x": "305", "y": 115})",
@@ -125,6 +123,8 @@ const TextEdit kRefusedEdits[] = {
     {"KeyGivenTwiceInALine", "Ashford.btd.json", R"("name": "Old mill", "x": 20)",
      R"("name": "Old mill", "x": 20, "x": 21)",
      "maps/Ashford.btd.json: $.victoryLocations[3]: the key \"x\" is given twice"},
+    {"NumberBeyondAnyType", "campaign.json", kHotspot1, R"("hotspot": {"x": 1e999, "y": 115})",
+     "campaign.json: $: not valid JSON: number overflow parsing '1e999'"},
     {"NotJson", "campaign.json", R"("roster": [)", R"("roster": [,)", "campaign.json: $: not valid JSON: "},
     {"RosterIndexDiffersFromTheMapFile", "Bellmoor.btd.json", R"("mapIndex": 1)", R"("mapIndex": 5)",
      "maps/Bellmoor.btd.json: $.header.mapIndex: the map index 5 differs from the roster's \"001 "
