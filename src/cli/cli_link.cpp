@@ -110,14 +110,21 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         }
     }
     const bool tablesChange = edit->ChangesTables();
+    std::string tablesNotice;
     const auto writeTables = [&]() -> Status {
         if (!tablesChange) return {};
-        return patchFile ? WritePatchFile(after, data.OpenedPath)
-                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after)).status();
+        if (patchFile) return WritePatchFile(after, data.OpenedPath);
+        Result<SaveReport> written = WriteExeTablesTo(data.OpenedPath, TablesOf(after));
+        if (written) tablesNotice = written->notice;
+        return written.status();
     };
-    if (Status written = WriteLinkFiles(data, *edit, writeTables); !written) {
+    const Result<SaveReport> written = WriteLinkFiles(data, *edit, writeTables);
+    if (!written) {
         cli.err << "error: " << written.error().Text() << '\n';
         return kExitReadFailure;
+    }
+    for (const std::string& notice : {written->notice, tablesNotice}) {
+        if (!notice.empty()) cli.err << "note: " << notice << '\n';
     }
     cli.out << "Done: " << edit->name << '\n';
     return kExitPass;
