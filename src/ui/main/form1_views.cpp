@@ -210,7 +210,18 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
     } else if (!available.isEmpty()) {
         // A window not shown yet has no frame: it will get one like this window's.
         const QSize framed = window->size() + (frameGeometry().size() - size());
-        window->move(PlaceBeside(frameGeometry(), framed, available));
+        QPoint place = PlaceBeside(frameGeometry(), framed, available);
+        // Beside the main window is taken by the other window: below it, where the screen has room.
+        for (const QWidget* other :
+             {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
+            if (other == nullptr || other == window || !other->isVisible()) continue;
+            const QPoint below(frameGeometry().left(), frameGeometry().bottom() + 1 + 8);
+            if (QRect(place, framed).intersects(other->frameGeometry()) &&
+                below.y() + framed.height() <= available.bottom() + 1) {
+                place = below;
+            }
+        }
+        window->move(place);
     }
 }
 
