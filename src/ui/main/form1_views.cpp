@@ -236,10 +236,15 @@ void Form1::KeepWindowPlaces() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide && (watched == mapWindow_ || watched == problemsWindow_)) {
-        auto* window = static_cast<QWidget*>(watched);
-        StoreWindowPlaces(settingsFile_,
-                          {{watched == mapWindow_ ? kMapWindowKey : kProblemsWindowKey, window->geometry()}});
+    // Installed on the two windows only. They are told apart by name, not through the pointers to
+    // them, which must not be used on a window that is already being destroyed.
+    if (event->type() == QEvent::Hide) {
+        const QString name = watched->objectName();
+        const char* key = name == QLatin1String("StrategicMap") ? kMapWindowKey
+                          : name == QLatin1String("Problems")   ? kProblemsWindowKey
+                                                                : nullptr;
+        if (key != nullptr)
+            StoreWindowPlaces(settingsFile_, {{key, static_cast<QWidget*>(watched)->geometry()}});
     }
     return QMainWindow::eventFilter(watched, event);
 }
