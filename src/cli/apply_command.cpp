@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/consistency_check.h"
+#include "cli/cli_ask.h"
 #include "cli/cli_load.h"
 #include "cli/cli_tables.h"
 #include "cli/commands.h"
@@ -24,13 +25,6 @@ struct ApplyOptions {
     bool noCheck = false;
     bool yes = false;
 };
-
-bool UserConfirms(const std::string& exe, CliContext& cli) {
-    cli.out << "Write the patch's tables into " << exe << "? [y/N] " << std::flush;
-    std::string answer;
-    if (!std::getline(cli.in, answer)) return false;
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
-}
 
 int Apply(const ApplyOptions& options, CliContext& cli) {
     const std::string exe = AbsolutePath(options.exe);
@@ -82,7 +76,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
             cli.err << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
             return kExitFindings;
         }
-        if (!UserConfirms(exe, cli)) {
+        if (!UserConfirms("Write the patch's tables into " + exe + "?", cli)) {
             cli.err << "Nothing was written.\n";
             return kExitFindings;
         }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "check/consistency_check.h"
+#include "cli/cli_ask.h"
 #include "cli/cli_load.h"
 #include "commands/open_tables.h"
 #include "model/table_blocks.h"
@@ -26,13 +27,6 @@ bool AllDigits(const std::string& text) {
 std::string Stem(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-}
-
-bool UserConfirms(const std::string& what, CliContext& cli) {
-    cli.out << what << " [y/N] " << std::flush;
-    std::string answer;
-    if (!std::getline(cli.in, answer)) return false;
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
 }
 
 // The model as it will be once the edit is written: its tables, and the exit links its map files give.
