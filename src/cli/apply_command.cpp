@@ -98,8 +98,9 @@ void AddApplyCommand(CommandSet& commands, CliContext& cli) {
     Subcommand* sub = commands.Add(
         "apply",
         "Write the tables of a patch file into an executable in place, after checking them against the "
-        "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
-        "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
+        "map files of the executable's Maps folder. The executable is first backed up to a .bak file "
+        "unless one exists (a numbered one when that name is taken). Exit 0 when written, 1 when refused, 2 "
+        "when a file cannot be read or written.");
     sub->Option("PATCH", options->patch, "the patch file (.bwp)")->Required();
     sub->Option("EXE", options->exe, "the executable to write into (CC4.EXE)")->Required();
     sub->Flag("--no-check", options->noCheck, "write even when the check finds problems");
