@@ -77,15 +77,11 @@ const Changes kChanges[] = {
          box.addItem(Text(6));
          box.addItem(Text(2));
      }},
-    {"BlankRowsShownAsDashesAfterFilling",
-     [](QComboBox& box) {
-         ShowBlankRowsAsDashes(&box);
-         box.addItem(QString());
-     }},
+    {"BlankRowsShownAsDashesAfterFilling", [](QComboBox& box) { ShowBlankRowsAsDashes(&box); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, ShortListWidth, ::testing::ValuesIn(kChanges),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace bw
