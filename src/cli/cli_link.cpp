@@ -79,7 +79,7 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         return kExitFindings;
     }
     if (edit->Empty()) {
-        cli.out << "Nothing to write: " << edit->name << " is there already.\n";
+        cli.out << edit->unchanged << '\n';
         return kExitPass;
     }
 

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                 64,
                 "--slot-back takes"},
         Refusal{
-            "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 1, "Nothing links 000 Hill.BTD"}),
+            "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 0, "nothing links 000 Hill.BTD"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A map file that cannot be read could hide a problem from the check, as for apply: both commands
