@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui bench fuzz fuzz-smoke package package-check format clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui bench fuzz fuzz-smoke package package-check format lint clean
 
 all: build
 
@@ -30,8 +30,8 @@ SHOTS := $(BUILD)/screenshots
 screenshots: build
 	@rm -rf $(SHOTS)
 	@BW_SCREENSHOT_DIR=$(CURDIR)/$(SHOTS) ctest --preset dev -R 'ForTheReadme$$' >/dev/null
-	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png docs/
-	@echo "screenshots: docs/screenshot.png docs/strategic-map.png"
+	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png $(SHOTS)/link-maps.png docs/
+	@echo "screenshots: docs/screenshot.png docs/strategic-map.png docs/link-maps.png"
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -98,7 +98,14 @@ package-check: package
 	@scripts/check-package $(PACKAGE_BUILD)
 
 format:
+	@scripts/install-deps clang-format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails on C++ that clang-format would change and on any clang-tidy finding in src/ (.clang-tidy),
+# reading the dev build's compile commands.
+lint: build
+	@scripts/install-deps clang-format clang-tidy
+	@scripts/lint $(BUILD) $(JOBS)
 
 clean:
 	@rm -rf build

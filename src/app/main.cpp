@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     bw::StrategicData data;
     bw::QtDialogs dialogs(nullptr);
     bw::SystemInstallLocation installLocation;
-    bw::Form1 window(data, dialogs, installLocation);
+    bw::Form1 window(data, dialogs, installLocation, bw::ProgramSettingsFile());
     dialogs.SetOwner(&window);
     window.show();
 

@@ -73,6 +73,7 @@ int RunCommandLine(const std::vector<std::string>& args, const CliStreams& strea
     }
 
     std::vector<const char*> pointers;
+    pointers.reserve(args.size());
     for (const std::string& arg : args) pointers.push_back(arg.c_str());
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,7 +62,9 @@ class Subcommand {
 // The subcommands, in the order the help lists them.
 class CommandSet {
   public:
-    Subcommand* Add(std::string name, std::string help) { return &subcommands_.emplace_back(name, help); }
+    Subcommand* Add(std::string name, std::string help) {
+        return &subcommands_.emplace_back(std::move(name), std::move(help));
+    }
     const std::deque<Subcommand>& Subcommands() const { return subcommands_; }
 
   private:

@@ -14,9 +14,15 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// A record's fields in file order, each under its name with a small first letter ("left").
 json RecordJson(const StrRecord& r) {
-    return json{{"field0", r.Field0}, {"field1", r.Field1}, {"field2", r.Field2}, {"left", r.Left},
-                {"top", r.Top},       {"width", r.Width},   {"height", r.Height}};
+    json record;
+    for (const StrRecordField& field : kStrRecordFields) {
+        std::string key = field.name;
+        key[0] = static_cast<char>(key[0] - 'A' + 'a');
+        record[key] = r.*field.member;
+    }
+    return record;
 }
 
 template <int Rows, int Cols>

@@ -54,7 +54,7 @@ std::string LeftOutProblem(std::vector<std::string>& names) {
 
 std::string FindMapsFolder(const std::string& gameFolder) {
     // The usual spelling first, so that the game folder is listed only when that is missing.
-    const std::string usual = JoinPath(gameFolder, kMapsFolderName);
+    std::string usual = JoinPath(gameFolder, kMapsFolderName);
     if (IsFolder(usual)) return usual;
     Result<std::vector<FolderEntry>> listing = ListFolder(gameFolder);
     if (!listing) return {};

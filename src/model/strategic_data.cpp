@@ -19,7 +19,7 @@ void MapRoster::Insert(std::string text) {
 
 std::string ThreeDigits(int index) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%03d", index);
+    std::snprintf(buffer, sizeof buffer, "%03d", index);  // NOLINT(cert-err33-c): any int fits the buffer
     return buffer;
 }
 

@@ -38,15 +38,37 @@ struct StrRecord {
 using StrMapEntry = StrRecord;
 using StrArrowEntry = StrRecord;
 
+// The fields of a record in file order, each with the name the program writes it by ("Left"). Every
+// piece of code that goes over a record's fields goes over this table.
+struct StrRecordField {
+    const char* name;
+    std::int32_t StrRecord::*member;
+};
+inline constexpr std::array<StrRecordField, 7> kStrRecordFields = {{{"Field0", &StrRecord::Field0},
+                                                                    {"Field1", &StrRecord::Field1},
+                                                                    {"Field2", &StrRecord::Field2},
+                                                                    {"Left", &StrRecord::Left},
+                                                                    {"Top", &StrRecord::Top},
+                                                                    {"Width", &StrRecord::Width},
+                                                                    {"Height", &StrRecord::Height}}};
+inline constexpr int kStrRecordFieldCount = static_cast<int>(kStrRecordFields.size());
+static_assert(sizeof(StrRecord) == sizeof(std::int32_t) * kStrRecordFields.size(),
+              "a field left out of the table");
+
 // A Rows x Cols table of int32 stored with its first index varying fastest: (r, c) is element
 // r + Rows * c, which is also the byte order of its file image.
 template <int Rows, int Cols>
 struct Int32Grid {
-    std::array<std::int32_t, Rows * Cols> cells{};
+    std::array<std::int32_t, std::size_t{Rows} * Cols> cells{};
 
-    std::int32_t& operator()(int r, int c) { return cells[static_cast<std::size_t>(r + Rows * c)]; }
-    std::int32_t operator()(int r, int c) const { return cells[static_cast<std::size_t>(r + Rows * c)]; }
+    std::int32_t& operator()(int r, int c) { return cells[Index(r, c)]; }
+    std::int32_t operator()(int r, int c) const { return cells[Index(r, c)]; }
     friend bool operator==(const Int32Grid&, const Int32Grid&) = default;
+
+  private:
+    static std::size_t Index(int r, int c) {
+        return static_cast<std::size_t>(r) + std::size_t{Rows} * static_cast<std::size_t>(c);
+    }
 };
 
 // Cell (from a, to b): -1 for no connection, else the index of the arrow drawn for it.

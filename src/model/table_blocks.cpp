@@ -12,8 +12,8 @@ namespace {
 template <std::size_t N>
 void EncodeRecords(const std::array<StrRecord, N>& records, std::uint8_t* out) {
     for (const StrRecord& r : records) {
-        for (const std::int32_t v : {r.Field0, r.Field1, r.Field2, r.Left, r.Top, r.Width, r.Height}) {
-            WriteInt32LE(out, v);
+        for (const StrRecordField& field : kStrRecordFields) {
+            WriteInt32LE(out, r.*field.member);
             out += 4;
         }
     }
@@ -22,8 +22,8 @@ void EncodeRecords(const std::array<StrRecord, N>& records, std::uint8_t* out) {
 template <std::size_t N>
 void DecodeRecords(const std::uint8_t* in, std::array<StrRecord, N>& records) {
     for (StrRecord& r : records) {
-        for (std::int32_t* v : {&r.Field0, &r.Field1, &r.Field2, &r.Left, &r.Top, &r.Width, &r.Height}) {
-            *v = ReadInt32LE(in);
+        for (const StrRecordField& field : kStrRecordFields) {
+            r.*field.member = ReadInt32LE(in);
             in += 4;
         }
     }
@@ -107,6 +107,7 @@ Status ReadExeTables(StrategicData& data) {
 Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
     const TablesImage image = EncodeTables(tables);
     std::vector<FileBlock> blocks;
+    blocks.reserve(kTableBlocks.size());
     for (const TableBlock& block : kTableBlocks) {
         blocks.push_back(FileBlock{block.exeOffset, std::span(image.data() + block.patchOffset, block.size)});
     }

@@ -20,7 +20,7 @@ struct TableBlock {
     std::uint32_t size;
 };
 
-inline constexpr std::uint32_t kRecordSize = 28;
+inline constexpr std::uint32_t kRecordSize = kStrRecordFields.size() * 4;  // 28 bytes
 inline constexpr TableBlock kStrMapBlock{"STRMAP", 0x118180, 0x0, kMapCount* kRecordSize};
 inline constexpr TableBlock kStrArrowBlock{"STRARROW", 0x118640, 0x4B4, kArrowCount* kRecordSize};
 inline constexpr TableBlock kConnectionBlock{"connection", 0x119AF4, 0xD90, kMapCount* kMapCount * 4};

@@ -8,20 +8,11 @@ namespace bw {
 
 namespace {
 
-using Field = std::pair<const char*, std::int32_t StrRecord::*>;
-constexpr std::array<Field, 7> kFields = {{{"Field0", &StrRecord::Field0},
-                                           {"Field1", &StrRecord::Field1},
-                                           {"Field2", &StrRecord::Field2},
-                                           {"Left", &StrRecord::Left},
-                                           {"Top", &StrRecord::Top},
-                                           {"Width", &StrRecord::Width},
-                                           {"Height", &StrRecord::Height}}};
-
 template <std::size_t N>
 void DiffRecords(TableDifference::Table table, const std::array<StrRecord, N>& a,
                  const std::array<StrRecord, N>& b, std::vector<TableDifference>& out) {
     for (std::size_t i = 0; i < N; ++i) {
-        for (const auto& [name, member] : kFields) {
+        for (const auto& [name, member] : kStrRecordFields) {
             if (a[i].*member != b[i].*member) {
                 out.push_back({table, static_cast<int>(i), 0, name, a[i].*member, b[i].*member});
             }

@@ -18,7 +18,30 @@ namespace {
 
 FileFaults* g_faults = nullptr;
 
-const char* OpName(FileOp op) {
+bool Injected(FileOp op, const std::string& path) { return g_faults && g_faults->ShouldFail(op, path); }
+
+Error InjectedError(FileOp op, const std::string& path) {
+    return Error{path, std::string("could not ") + FileOpName(op) + " the file (simulated failure)"};
+}
+
+Error ErrnoError(const std::string& path, const char* what, int err) {
+    return Error{path, std::string(what) + ": " + std::strerror(err)};
+}
+
+void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {
+    if (g_faults) g_faults->Moved(op, path, bytes);
+}
+
+using os::FsPath;
+
+std::string Utf8Of(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+}  // namespace
+
+const char* FileOpName(FileOp op) {
     switch (op) {
         case FileOp::Open:
             return "open";
@@ -39,29 +62,6 @@ const char* OpName(FileOp op) {
     }
     return "use";
 }
-
-bool Injected(FileOp op, const std::string& path) { return g_faults && g_faults->ShouldFail(op, path); }
-
-Error InjectedError(FileOp op, const std::string& path) {
-    return Error{path, std::string("could not ") + OpName(op) + " the file (simulated failure)"};
-}
-
-Error ErrnoError(const std::string& path, const char* what, int err) {
-    return Error{path, std::string(what) + ": " + std::strerror(err)};
-}
-
-void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {
-    if (g_faults) g_faults->Moved(op, path, bytes);
-}
-
-using os::FsPath;
-
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-}  // namespace
 
 FileFaults* SetFileFaults(FileFaults* faults) {
     FileFaults* previous = g_faults;
@@ -236,7 +236,7 @@ Result<std::string> ReadWholeFile(const std::string& path) {
     Result<File> file = File::Open(path, File::Mode::Read);
     if (!file) return file.error();
     std::string content;
-    std::array<std::uint8_t, 64 * 1024> chunk{};
+    std::array<std::uint8_t, std::size_t{64} * 1024> chunk{};
     for (;;) {
         Result<std::size_t> got = file->ReadUpTo(content.size(), chunk);
         if (!got) return got.error();

@@ -15,6 +15,11 @@
 namespace bw {
 
 enum class FileOp { Open, Read, Write, Flush, Close, Rename, Remove, List };
+// Every operation, in the enum's order.
+inline constexpr FileOp kFileOps[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,  FileOp::Flush,
+                                      FileOp::Close, FileOp::Rename, FileOp::Remove, FileOp::List};
+// The operation as messages name it: "open", "read", ...
+const char* FileOpName(FileOp op);
 
 // Test seam. While installed, every operation of the file layer first asks ShouldFail and fails
 // with an injected error when it answers true; successful reads and writes are reported to Moved.

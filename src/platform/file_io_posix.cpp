@@ -42,7 +42,7 @@ int SyncDescriptor(int fd) { return ::fsync(fd) == 0 || errno == EINVAL ? 0 : -1
 int CloseDescriptor(int fd) { return ::close(fd); }
 
 int DescriptorSize(int fd, std::uint64_t& size) {
-    struct stat info;
+    struct stat info {};
     if (::fstat(fd, &info) != 0) return -1;
     size = static_cast<std::uint64_t>(info.st_size);
     return 0;
@@ -66,7 +66,7 @@ Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilt
         entry.hidden = name.front() == '.';
         unsigned char type = found->d_type;
         if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat info;
+            struct stat info {};
             const std::string full = folder + "/" + entry.name;
             type = ::stat(full.c_str(), &info) != 0 ? DT_UNKNOWN
                    : S_ISREG(info.st_mode)          ? DT_REG

@@ -78,6 +78,12 @@ KeyRead ReadInstallValue(HKEY root, const std::string& keyPath, REGSAM view) {
 
 }  // namespace
 
+std::string ProgramSettingsFile() {
+    const char* appData = std::getenv("APPDATA");
+    if (appData == nullptr || *appData == '\0') return {};
+    return JoinPath(JoinPath(AnsiToUtf8(appData), "Brindlewick"), "Brindlewick.conf");
+}
+
 std::optional<std::string> SystemInstallLocation::InstalledTo() {
     // The game is a 32-bit program: its installer wrote the key in the 32-bit view of the registry,
     // which a 64-bit build sees only when it asks for that view.
@@ -102,12 +108,17 @@ std::string EnvironmentValue(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+InstallLookupEnvironment ProcessEnvironment() {
+    return InstallLookupEnvironment{EnvironmentValue("HOME"), EnvironmentValue("XDG_CONFIG_HOME"),
+                                    EnvironmentValue("WINEPREFIX")};
+}
+
 }  // namespace
 
+std::string ProgramSettingsFile() { return InstallLookupPlacesFrom(ProcessEnvironment()).settingsFile; }
+
 std::optional<std::string> SystemInstallLocation::InstalledTo() {
-    const InstallLookupEnvironment environment{EnvironmentValue("HOME"), EnvironmentValue("XDG_CONFIG_HOME"),
-                                               EnvironmentValue("WINEPREFIX")};
-    return InstalledToOffWindows(InstallLookupPlacesFrom(environment));
+    return InstalledToOffWindows(InstallLookupPlacesFrom(ProcessEnvironment()));
 }
 
 #endif

@@ -19,6 +19,11 @@ class InstallLocation {
     virtual std::optional<std::string> InstalledTo() = 0;
 };
 
+// The program's settings file for this user: off Windows the one the lookup below reads
+// ($XDG_CONFIG_HOME/Brindlewick/Brindlewick.conf), on Windows %APPDATA%\Brindlewick\Brindlewick.conf.
+// Empty when the environment names no such place.
+std::string ProgramSettingsFile();
+
 // The lookup of this platform.
 class SystemInstallLocation final : public InstallLocation {
   public:

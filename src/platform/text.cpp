@@ -67,6 +67,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
 
 std::string DescribeCodePoint(char32_t cp) {
     char buffer[16];
+    // NOLINTNEXTLINE(cert-err33-c): every code point fits the buffer
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
     std::string described;
     AppendUtf8(described, cp);

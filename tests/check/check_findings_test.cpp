@@ -8,7 +8,7 @@
 #include <set>
 
 #include "check/consistency_check.h"
-#include "mapfiles/demo_campaign.h"
+#include "demo_data.h"
 
 namespace bw {
 
@@ -80,25 +80,10 @@ std::string TextBuiltWhileChecking(const StrategicData& data) {
     return result;
 }
 
-StrategicData Demo() {
-    const Campaign c = BuildDemoCampaign();
-    StrategicData data;
-    AssignTables(data, c.tables);
-    data.ExitLinks.cells.fill(kNoExit);
-    for (const CampaignMap& map : c.maps) {
-        const int m = map.records.Header.MapIndex;
-        for (int v = 0; v < kVictoryLocationCount; ++v) {
-            data.ExitLinks(m, v) = ExitLinkOf(map.records.Locations[static_cast<std::size_t>(v)]);
-        }
-        data.Roster.Insert(ThreeDigits(m) + " " + map.fileName);
-    }
-    return data;
-}
-
 // The demo with n pseudo-random cells of every table overwritten by values near the limits, the same
 // campaigns on every run and every platform.
 StrategicData Scrambled(unsigned seed, int n) {
-    StrategicData data = Demo();
+    StrategicData data = test::DemoData();
     std::mt19937 random(seed);
     const std::int32_t values[] = {-2, -1, 0, 1, 3, 5, 7, 42, 43, 253, 254, 255, 600, 601, 800, 801};
     const auto pick = [&random](int count) {
@@ -150,16 +135,16 @@ TEST_P(TextFromFindings, IsByteForByteTheTextBuiltWhileChecking) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TextFromFindings,
     ::testing::Values(Campaigns{"FreshModel", [] { return StrategicData{}; }},
-                      Campaigns{"Demo", [] { return Demo(); }},
+                      Campaigns{"Demo", [] { return test::DemoData(); }},
                       Campaigns{"DemoWithoutRoster",
                                 [] {
-                                    StrategicData d = Demo();
+                                    StrategicData d = test::DemoData();
                                     d.Roster.Clear();
                                     return d;
                                 }},
                       Campaigns{"DemoWithListTextsUnlikeTheirPositions",
                                 [] {
-                                    StrategicData d = Demo();
+                                    StrategicData d = test::DemoData();
                                     d.Roster.Clear();
                                     for (int m = 0; m < 12; ++m)
                                         d.Roster.Insert(ThreeDigits(40 - m) + " to map x.btd");
@@ -172,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Campaigns{"ManyDamages", [] { return Scrambled(3, 200); }},
                       Campaigns{"LinkDamagesOnly",
                                 [] {
-                                    StrategicData d = Demo();
+                                    StrategicData d = test::DemoData();
                                     for (int m = 0; m < kMapCount; ++m)
                                         d.ExitLinks(m, m % kVictoryLocationCount) = (m * 7) % 50;
                                     for (int m = 0; m < kMapCount; m += 3)

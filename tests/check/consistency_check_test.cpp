@@ -4,26 +4,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "mapfiles/demo_campaign.h"
+#include "demo_data.h"
 
 namespace bw {
 namespace {
 
-// The demo campaign as the model holds it after an Open, built without touching the disk.
-StrategicData DemoData() {
-    const Campaign c = BuildDemoCampaign();
-    StrategicData data;
-    AssignTables(data, c.tables);
-    data.ExitLinks.cells.fill(kNoExit);
-    for (const CampaignMap& map : c.maps) {
-        const int m = map.records.Header.MapIndex;
-        for (int v = 0; v < kVictoryLocationCount; ++v) {
-            data.ExitLinks(m, v) = ExitLinkOf(map.records.Locations[static_cast<std::size_t>(v)]);
-        }
-        data.Roster.Insert(ThreeDigits(m) + " " + map.fileName);
-    }
-    return data;
-}
+using test::DemoData;
 
 // A blank layer: every placement valid, no connection, no exit, maps 0 to 9 in the roster.
 StrategicData Blank() {

@@ -11,9 +11,9 @@
 namespace bw {
 namespace {
 
-using test::RunCliInProcess;
 using test::CliRun;
 using test::RunCli;
+using test::RunCliInProcess;
 
 // A stock campaign, and a patch of it with a moved tile and a re-drawn link.
 class PatchWorkflow : public ::testing::Test {

@@ -62,33 +62,18 @@ inline std::string NamePart(const std::string& text) {
 
 inline std::string AnswerName(Answer answer) { return answer == Answer::Yes ? "Yes" : "No"; }
 
-inline std::string FileOpName(FileOp op) {
-    switch (op) {
-        case FileOp::Open:
-            return "Open";
-        case FileOp::Read:
-            return "Read";
-        case FileOp::Write:
-            return "Write";
-        case FileOp::Flush:
-            return "Flush";
-        case FileOp::Close:
-            return "Close";
-        case FileOp::Rename:
-            return "Rename";
-        case FileOp::Remove:
-            return "Remove";
-        case FileOp::List:
-            return "List";
-    }
-    return "Unknown";
+// The operation's name with a capital, for the names of tests ("Open").
+inline std::string TestNameOf(FileOp op) {
+    std::string name = FileOpName(op);
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
 }
 
 }  // namespace bw::test
 
 namespace bw {
 // Names the operation in test output.
-inline void PrintTo(FileOp op, std::ostream* os) { *os << test::FileOpName(op); }
+inline void PrintTo(FileOp op, std::ostream* os) { *os << test::TestNameOf(op); }
 }  // namespace bw
 
 namespace bw::test {

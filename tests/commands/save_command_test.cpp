@@ -109,7 +109,7 @@ TEST_P(FailedExeWriteTest, AFailedWriteShowsTheReasonAndKeepsDirty) {
 INSTANTIATE_TEST_SUITE_P(Steps, FailedExeWriteTest,
                          ::testing::Values(FileOp::Open, FileOp::Write, FileOp::Flush, FileOp::Close),
                          [](const ::testing::TestParamInfo<FileOp>& tested) {
-                             return FileOpName(tested.param);
+                             return TestNameOf(tested.param);
                          });
 
 TEST_F(FileCommandsTest, SavePatchFileShowsTheSaveDialogWithItsSettingsAndACancelWritesNothing) {
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedPatchWriteTest,
                          ::testing::Values(FileOp::Open, FileOp::Write, FileOp::Flush, FileOp::Close,
                                            FileOp::Rename),
                          [](const ::testing::TestParamInfo<FileOp>& tested) {
-                             return FileOpName(tested.param);
+                             return TestNameOf(tested.param);
                          });
 
 TEST_F(FileCommandsTest, SavePatchFileIsNotAvailableBeforeAnOpen) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fault_sweep.h"
 #include "fixtures.h"
 
 namespace bw {
@@ -122,16 +123,57 @@ TEST_F(ExecutableFixture, WritingIntoATooShortFileIsRefusedWithoutTouchingIt) {
     EXPECT_EQ(test::ReadBytes(exe_), shortFile);
 }
 
-TEST_F(ExecutableFixture, EveryFailingStepOfTheInPlaceWriteIsReported) {
-    for (const FileOp op : {FileOp::Open, FileOp::Write, FileOp::Flush, FileOp::Close}) {
-        const int steps = op == FileOp::Write ? 4 : 1;
-        for (int n = 1; n <= steps; ++n) {
-            FileFaultInjector fault(op, n);
-            EXPECT_FALSE(WriteExeTables(data_).ok()) << static_cast<int>(op) << " #" << n;
-            EXPECT_TRUE(fault.Fired());
-        }
+// Every file operation of a write into the executable failed in turn, each on a campaign of its own:
+// the write is reported as failed and the executable is left exactly as it was. With the backup
+// already there the write is four block writes; on the first write the backup's own steps come first.
+class InPlaceWriteFaults : public ::testing::TestWithParam<bool> {};
+
+TEST_P(InPlaceWriteFaults, EachFailedStepIsReportedAndLeavesTheExecutableAsItWas) {
+    const bool backupThere = GetParam();
+    const Campaign campaign = BuildDemoCampaign();
+    const std::vector<std::uint8_t> original = ExecutableImage(campaign);
+    std::string folder;
+    std::map<std::string, std::vector<std::uint8_t>> before;
+    StrategicData data;
+    const auto setup = [&] {
+        folder = test::WriteCampaignFixture(campaign);
+        if (backupThere) test::WriteBytes(JoinPath(folder, "CC4.EXE.bak"), original);
+        before = test::SnapshotFolder(folder);
+        AssignTables(data, campaign.tables);
+        data.GameFolder = folder + kPathSeparator;
+        data.OpenedTitle = "CC4.EXE";
+        // A change in each of the four blocks, so that any block left written would show.
+        data.StrMap[0].Left += 1;
+        data.StrArrow[80].Top += 1;
+        data.Connections(5, 6) = 7;
+        data.Hotspots[42].Y += 1;
+    };
+    Status written;
+    int blockWrites = 0;
+    const int steps = test::SweepFileFaults(
+        "CC4.EXE", setup, [&] { written = WriteExeTables(data); },
+        [&](const test::SweepStep& step) {
+            EXPECT_FALSE(written.ok());
+            std::map<std::string, std::vector<std::uint8_t>> after = test::SnapshotFolder(folder);
+            if (!backupThere && after.count("CC4.EXE.bak")) {
+                EXPECT_EQ(after["CC4.EXE.bak"], original) << "a backup is whole or not there";
+                after.erase("CC4.EXE.bak");
+            }
+            EXPECT_EQ(after, before);
+            if (step.op == FileOp::Write) ++blockWrites;
+        });
+    EXPECT_GT(steps, 0);
+    if (backupThere) {
+        EXPECT_EQ(blockWrites, 4) << "each block's write failed once";
+    } else {
+        EXPECT_GT(blockWrites, 4) << "the backup's writes and the four blocks";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backup, InPlaceWriteFaults, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& backup) {
+                             return std::string(backup.param ? "AlreadyThere" : "MadeByThisWrite");
+                         });
 
 TEST_F(ExecutableFixture, TheFirstWriteBacksUpTheExecutableAndLaterOnesKeepThatBackup) {
     const auto original = test::ReadBytes(exe_);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -145,6 +146,14 @@ TEST(FileLayer, UpdatingInPlaceNeitherCreatesNorTruncates) {
         ASSERT_TRUE(file->Close().ok());
     }
     EXPECT_EQ(test::ReadBytes(path), (std::vector<std::uint8_t>{1, 9, 3, 4}));
+}
+
+TEST(FileLayer, EveryOperationIsListedOnceInOrderWithANameOfItsOwn) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < std::size(kFileOps); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(kFileOps[i]), i);
+        EXPECT_TRUE(names.insert(FileOpName(kFileOps[i])).second) << FileOpName(kFileOps[i]);
+    }
 }
 
 TEST(FileLayer, JoinsPathsWithOneSeparator) {

@@ -3,17 +3,7 @@
 
 namespace bw::test {
 
-namespace {
-
-constexpr FileOp kOps[] = {FileOp::Open,  FileOp::Read,   FileOp::Write,  FileOp::Flush,
-                           FileOp::Close, FileOp::Rename, FileOp::Remove, FileOp::List};
-constexpr const char* kOpNames[] = {"open", "read", "write", "flush", "close", "rename", "remove", "list"};
-
-}  // namespace
-
-std::string SweepStep::Name() const {
-    return std::string(kOpNames[static_cast<int>(op)]) + " #" + std::to_string(n);
-}
+std::string SweepStep::Name() const { return std::string(FileOpName(op)) + " #" + std::to_string(n); }
 
 int SweepFileFaults(const std::string& pathFilter, const std::function<void()>& setup,
                     const std::function<void()>& command,
@@ -23,10 +13,10 @@ int SweepFileFaults(const std::string& pathFilter, const std::function<void()>& 
     {
         FileFaultInjector counting(FileOp::Open, 0, pathFilter);
         command();
-        for (const FileOp op : kOps) counts[op] = counting.Count(op);
+        for (const FileOp op : kFileOps) counts[op] = counting.Count(op);
     }
     int steps = 0;
-    for (const FileOp op : kOps) {
+    for (const FileOp op : kFileOps) {
         for (int n = 1; n <= counts[op]; ++n) {
             const SweepStep step{op, n};
             SCOPED_TRACE("failing " + step.Name() + " on " + pathFilter);

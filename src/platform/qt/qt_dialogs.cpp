@@ -131,7 +131,7 @@ std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settin
 void QtDialogs::EndProgram() {
     std::cout.flush();
     std::cerr.flush();
-    std::fflush(nullptr);
+    std::fflush(nullptr);  // NOLINT(cert-err33-c): the program ends next; a failed flush has no one to tell
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -4,10 +4,14 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
+#include "platform/file_io.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/undo_keys.h"
+#include "platform/recent_files.h"
 #include "ui/main/connections.h"
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
@@ -28,30 +32,33 @@ QString Number(std::int32_t value) { return QString::number(value); }
 // A connection list item keeps its destination, the map list position it was copied from.
 constexpr int kDestinationRole = Qt::UserRole;
 
-// The ten numeric fields, and how the Edit menu names a commit of each.
+// The ten numeric fields, and the name of what each shows, as its label says it.
 struct FieldBinding {
     QLineEdit* Ui::Form1::*edit;
     NumericField field;
-    const char* what;
+    const char* name;
 };
 constexpr FieldBinding kFieldBindings[] = {
-    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Edit Map Left"},
-    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Edit Map Top"},
-    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Edit Map Width"},
-    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Edit Map Height"},
-    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Edit Center X"},
-    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Edit Center Y"},
-    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Edit Arrow Left"},
-    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Edit Arrow Top"},
-    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Edit Arrow Width"},
-    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Edit Arrow Height"},
+    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Left"},
+    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Top"},
+    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Width"},
+    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Height"},
+    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Center X"},
+    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Center Y"},
+    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Left"},
+    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Top"},
+    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Width"},
+    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Height"},
 };
 
-const char* EditName(NumericField field) {
+// How step names write an arrow and a connection: "041", "003 → 005".
+QString ArrowText(int arrow) { return ToQString(ThreeDigits(arrow)); }
+
+QString FieldName(NumericField field) {
     for (const FieldBinding& binding : kFieldBindings) {
-        if (binding.field == field) return binding.what;
+        if (binding.field == field) return QString::fromLatin1(binding.name);
     }
-    return "Edit";
+    return {};
 }
 
 // An Edit menu entry's text: its name and the step it would take back or make again.
@@ -61,15 +68,20 @@ QString StepText(const char* name, const QString& step) {
 
 }  // namespace
 
-Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation, QWidget* parent)
+Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation,
+             std::string settingsFile, QWidget* parent)
     : QMainWindow(parent),
       ui(std::make_unique<Ui::Form1>()),
       data_(model),
       dialogs_(dialogs),
-      commands_(model, dialogs, installLocation) {
+      commands_(model, dialogs, installLocation),
+      settingsFile_(std::move(settingsFile)) {
     ui->setupUi(this);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseFormFont(this);
+    // The status line under the fixed client area, made in the window's font, says what an undo or
+    // redo changed.
+    statusBar()->setSizeGripEnabled(false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseNarrowDropDown(ui->cboArrows);
 
     connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
@@ -90,6 +102,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     GuardField(ui->txtArrowTop, [this] { return txtArrowTop_Validate(); });
     GuardField(ui->txtArrowWidth, [this] { return txtArrowWidth_Validate(); });
     GuardField(ui->txtArrowHeight, [this] { return txtArrowHeight_Validate(); });
+    for (const FieldBinding& binding : kFieldBindings) ShareUndoKeys((*ui).*binding.edit);
 
     connect(ui->mnuFile, &QMenu::aboutToShow, this, &Form1::mnuFile_Click);
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
@@ -100,6 +113,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
     connect(ui->mnuViewProblems, &QAction::triggered, this, &Form1::mnuViewProblems_Click);
+    SetUpLinkCommands();
 
     ui->mnuEditRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -109,7 +123,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
     // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
     // clear again when the history is back at the state of the last save or open.
-    connect(&history_, &QUndoStack::indexChanged, this, [this] { data_.Dirty = !history_.isClean(); });
+    connect(&history_, &QUndoStack::indexChanged, this, [this] {
+        data_.Dirty = !history_.isClean();
+        ShowFileState();
+    });
+    FillRecentMenu(settingsFile_.empty() ? std::vector<std::string>{} : ReadRecentFiles(settingsFile_));
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::undoTextChanged, this,
@@ -150,20 +168,61 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 
 void Form1::OpenFile(const ChosenFile& chosen) {
     if (!CommitFocusedField()) return;
-    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) {
-        history_.clear();  // the tables were replaced: the steps no longer apply
-        ShowMapList(*report);
-    }
+    if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowOpened(*report);
     mnuFile_Click();
 }
 
 void Form1::mnuFileOpen_Click() {
     if (!CommitFocusedField()) return;
-    if (const std::optional<ScanReport> report = commands_.Open()) {
-        history_.clear();
-        ShowMapList(*report);
-    }
+    if (const std::optional<ScanReport> report = commands_.Open()) ShowOpened(*report);
     mnuFile_Click();
+}
+
+void Form1::ShowOpened(const ScanReport& report) {
+    history_.clear();  // the tables were replaced: the steps no longer apply
+    if (!settingsFile_.empty()) {
+        const std::vector<std::string> files =
+            WithRecentFile(ReadRecentFiles(settingsFile_), data_.OpenedPath);
+        // The list is a convenience: a settings file that cannot be written costs only the list.
+        (void)WriteRecentFiles(settingsFile_, files);
+        FillRecentMenu(files);
+    }
+    ShowFileState();
+    ShowMapList(report);
+}
+
+void Form1::OpenRecent(const std::string& path) {
+    if (!CommitFocusedField()) return;
+    if (!RegularFileExists(path)) {
+        const std::vector<std::string> files = WithoutRecentFile(ReadRecentFiles(settingsFile_), path);
+        (void)WriteRecentFiles(settingsFile_, files);
+        FillRecentMenu(files);
+        dialogs_.ShowMessage("Error: " + path +
+                             " no longer exists. It has been removed from the recent files.");
+        return;
+    }
+    OpenFile(ChosenFile{path, BaseName(path)});
+}
+
+void Form1::FillRecentMenu(const std::vector<std::string>& files) {
+    ui->mnuFileRecent->clear();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        QString text = ToQString(files[i]);
+        text.replace('&', QStringLiteral("&&"));
+        QAction* entry = ui->mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+        connect(entry, &QAction::triggered, this, [this, path = files[i]] { OpenRecent(path); });
+    }
+    ui->mnuFileRecent->setEnabled(!files.empty());
+}
+
+void Form1::ShowFileState() {
+    if (data_.OpenedTitle.empty()) {
+        setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    } else {
+        setWindowTitle(ToQString(data_.OpenedTitle) + QStringLiteral("[*] \u2014 ") +
+                       QString::fromLatin1(kApplicationTitle));
+    }
+    setWindowModified(data_.Dirty);
 }
 
 void Form1::OpenMapFileEditor() {
@@ -222,6 +281,15 @@ int Form1::SelectedDestination() const {
 
 int Form1::ShownArrow() const { return ui->cboArrows->currentIndex(); }
 
+QString Form1::MapText(int map) const {
+    const QListWidgetItem* item = map >= 0 ? ui->lstMaps->item(map) : nullptr;
+    return item != nullptr ? item->text() : ArrowText(map);
+}
+
+QString Form1::ConnectionText(int from, int to) const {
+    return ArrowText(from) + QStringLiteral(" \u2192 ") + ArrowText(to);
+}
+
 int Form1::ConnectionRow(int destination) const {
     for (int row = 0; row < ui->lstConnections->count(); ++row) {
         if (ui->lstConnections->item(row)->data(kDestinationRole).toInt() == destination) return row;
@@ -229,7 +297,12 @@ int Form1::ConnectionRow(int destination) const {
     return -1;
 }
 
+Form1::SelectionNotice::~SelectionNotice() {
+    if (--form_.selecting_ == 0) emit form_.SelectionChanged();
+}
+
 void Form1::lstMaps_Click() {
+    const SelectionNotice notice(*this);
     const int map = SelectedMap();
     if (map < 0) return;
     ShowMapFields(map);
@@ -242,7 +315,6 @@ void Form1::lstMaps_Click() {
         ui->cmdDeleteConnection->setEnabled(false);
     }
     ui->cmdAddConnection->setEnabled(true);
-    emit SelectionChanged();
 }
 
 void Form1::ShowMapFields(int map) {
@@ -267,6 +339,7 @@ void Form1::FillConnectionList(int map) {
 }
 
 void Form1::lstConnections_Click() {
+    const SelectionNotice notice(*this);
     const int from = SelectedMap();
     const int to = SelectedDestination();
     if (from < 0 || to < 0) return;
@@ -275,24 +348,24 @@ void Form1::lstConnections_Click() {
     // A cell outside the arrows (a damaged table) shows no arrow until the user picks one.
     SelectFromCode(ui->cboArrows, arrow >= 0 && arrow < kArrowCount ? arrow : -1, &Form1::cboArrows_Click);
     ShowingConnection = false;
-    emit SelectionChanged();
 }
 
 void Form1::cboArrows_Click() {
+    const SelectionNotice notice(*this);
     const int arrow = ui->cboArrows->currentIndex();
     ShowArrow(arrow);
     if (!ShowingConnection && arrow >= 0) {
         const int from = SelectedMap();
         const int to = SelectedDestination();
         if (from >= 0 && to >= 0) {  // else the map has no connection to give the arrow to
-            RecordEdit(QStringLiteral("Pick Arrow"), [&] {
-                if (data_.Connections(from, to) == arrow) return;  // the same arrow again: no edit
-                data_.Dirty = true;
-                data_.Connections(from, to) = arrow;
-            });
+            RecordEdit(QStringLiteral("Set Arrow %1 of %2").arg(ArrowText(arrow), ConnectionText(from, to)),
+                       StepTarget{from, to, arrow}, [&] {
+                           if (data_.Connections(from, to) == arrow) return;  // the same arrow again: no edit
+                           data_.Dirty = true;
+                           data_.Connections(from, to) = arrow;
+                       });
         }
     }
-    emit SelectionChanged();
 }
 
 void Form1::ShowArrow(int arrow) {
@@ -322,7 +395,8 @@ void Form1::cmdAddConnection_Click() {
     dlgAddConnection dialog(data_.Roster, dialogs_, map, this);
     dialog.exec();
     if (const std::optional<int> destination = dialog.Destination()) {
-        RecordEdit(QStringLiteral("Add Connection"), [&] { AddConnection(data_, map, *destination); });
+        RecordEdit(QStringLiteral("Add Connection ") + ConnectionText(map, *destination),
+                   StepTarget{map, *destination, -1}, [&] { AddConnection(data_, map, *destination); });
     }
     lstMaps_Click();
 }
@@ -335,7 +409,8 @@ void Form1::cmdDeleteConnection_Click() {
         DeleteConnectionQuestion(ToUtf8(ui->lstMaps->item(map)->text()), ToUtf8(connection->text()));
     if (dialogs_.AskYesNo(question) != Answer::Yes) return;
     const int destination = SelectedDestination();
-    RecordEdit(QStringLiteral("Delete Connection"), [&] { DeleteConnection(data_, map, destination); });
+    RecordEdit(QStringLiteral("Delete Connection ") + ConnectionText(map, destination),
+               StepTarget{map, destination, -1}, [&] { DeleteConnection(data_, map, destination); });
     lstMaps_Click();
 }
 
@@ -345,9 +420,17 @@ bool Form1::Validate(QLineEdit* edit, NumericField field) {
     const int selected = IsArrowField(field) ? ui->cboArrows->currentIndex() : SelectedMap();
     const std::optional<int> entry = selected >= 0 ? std::optional<int>(selected) : std::nullopt;
     bool accepted = false;
-    RecordEdit(QString::fromLatin1(EditName(field)),
+    const bool arrow = IsArrowField(field);
+    const QString what = QStringLiteral("Edit %1 of %2")
+                             .arg(FieldName(field),
+                                  arrow ? QStringLiteral("Arrow ") + ArrowText(selected) : MapText(selected));
+    RecordEdit(what, arrow ? StepTarget{-1, -1, selected} : StepTarget{selected, -1, -1},
                [&] { accepted = CommitNumericField(data_, dialogs_, field, entry, ToUtf8(edit->text())); });
-    if (accepted) return true;
+    if (accepted) {
+        // The typed value is a step of the Edit menu's history now; Ctrl+Z takes it back there.
+        ForgetTyping(edit);
+        return true;
+    }
     edit->selectAll();
     return false;
 }
@@ -381,20 +464,14 @@ void Form1::mnuFileSavePatch_Click() {
     if (!CommitFocusedField()) return;
     commands_.SavePatchFile();
     if (!data_.Dirty) history_.setClean();
+    ShowFileState();
 }
 
 void Form1::mnuFileSave_Click() {
     if (!CommitFocusedField()) return;
     commands_.SaveExeChanges();
     if (!data_.Dirty) history_.setClean();
-}
-
-void Form1::mnuEditUndo_Click() {
-    if (CommitFocusedField()) history_.undo();
-}
-
-void Form1::mnuEditRedo_Click() {
-    if (CommitFocusedField()) history_.redo();
+    ShowFileState();
 }
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }

@@ -20,6 +20,7 @@
 #include "model/strategic_data.h"
 #include "platform/dialogs.h"
 #include "platform/install_location.h"
+#include "ui/link/link_edit.h"
 #include "ui/main/field_commit.h"
 #include "ui/strategic_map/campaign_host.h"
 
@@ -38,7 +39,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     Q_OBJECT
 
   public:
-    Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation,
+    // settingsFile: the program's settings file, which keeps File > Open Recent's list; empty for
+    // no list.
+    Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation, std::string settingsFile,
           QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -56,7 +59,8 @@ class Form1 : public QMainWindow, private CampaignHost {
   signals:
     // The model changed: a table edit, an undo or redo, an Open or a scan of the map files.
     void ModelChanged();
-    // The selected map, connection or shown arrow changed.
+    // The selected map, connection or shown arrow changed: once for each selection, however many
+    // of the nested handlers it ran.
     void SelectionChanged();
 
   protected:
@@ -78,6 +82,18 @@ class Form1 : public QMainWindow, private CampaignHost {
     void ShowMapFields(int map);
     void FillConnectionList(int map);
     int ConnectionRow(int destination) const;  // -1 when the list does not hold it
+
+    // Held by each selection handler: the outermost one's end emits SelectionChanged, once.
+    class SelectionNotice {
+      public:
+        explicit SelectionNotice(Form1& form) : form_(form) { ++form_.selecting_; }
+        ~SelectionNotice();
+        SelectionNotice(const SelectionNotice&) = delete;
+        SelectionNotice& operator=(const SelectionNotice&) = delete;
+
+      private:
+        Form1& form_;
+    };
 
     void lstMaps_Click();
     void lstMaps_DblClick();
@@ -101,12 +117,26 @@ class Form1 : public QMainWindow, private CampaignHost {
     bool Validate(QLineEdit* edit, NumericField field);
     QLineEdit* FieldFor(NumericField field) const;
 
-    // Runs an edit of the tables and keeps what it changed as one step of the history (nothing when
-    // it changed no cell). Edits run inside another's record belong to that one's step.
-    void RecordEdit(const QString& what, const std::function<void()>& edit);
-    // After an undo or redo: the selected map, its connections and the shown arrow as they are now;
-    // the map list selection stays, and the selected connection too while it exists.
-    void ShowAfterStep();
+    // What a step of the history changed, shown again after its undo or redo: a map (a list
+    // position), its connection to destination, an arrow; -1 where the step names none.
+    struct StepTarget {
+        int map = -1;
+        int destination = -1;
+        int arrow = -1;
+    };
+    // Runs an edit of the tables and keeps what it changed as one step of the history, named what
+    // (nothing when it changed no cell). Edits run inside another's record belong to that one's step.
+    void RecordEdit(const QString& what, const StepTarget& target, const std::function<void()>& edit);
+    // After an undo or redo: selects what the step changed, as a click in the window would but
+    // without the message of a map that has no connection, and shows it as it is now. An arrow's
+    // step selects a connection that uses the arrow (the selected map's own first), or shows the
+    // arrow alone.
+    void ShowAfterStep(const StepTarget& target);
+    // Edit > Undo and Redo, with the step's name shown in the status line afterwards.
+    void RunStep(bool undo);
+    // A map as step names write it: its list text ("003 Carrow.btd").
+    QString MapText(int map) const;
+    QString ConnectionText(int from, int to) const;
     // Commits the numeric field that has the focus in this window, exactly as a click on another
     // control of the window would (the same beep, the same step of the history); false when it
     // refuses its text, which is then selected with the focus kept in it. Every command that reads,
@@ -124,12 +154,32 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     void mnuFile_Click();  // the File menu is about to open: which saves are available
     void mnuFileOpen_Click();
+    // After an Open that replaced the tables: a fresh history, the lists filled, the file first in
+    // the recent list, the title.
+    void ShowOpened(const ScanReport& report);
+    // File > Open Recent: opens the file as File > Open opens its choice; a file that is gone is
+    // taken off the list with a message.
+    void OpenRecent(const std::string& path);
+    void FillRecentMenu(const std::vector<std::string>& files);
+    // The title names the opened file, with the modified marker while something is unsaved.
+    void ShowFileState();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
-    void mnuEditUndo_Click();
-    void mnuEditRedo_Click();
+    void mnuEditUndo_Click() { RunStep(true); }
+    void mnuEditRedo_Click() { RunStep(false); }
     void mnuHelpBasic_Click();
     void mnuHelpAbout_Click();
+    // Edit > Link Maps... and Edit > Unlink Maps..., also asked for by the strategic map (form1_link.cpp).
+    void SetUpLinkCommands();
+    void mnuEditLinkMaps_Click();
+    void mnuEditUnlinkMaps_Click();
+    void LinkMaps(int a, int b) override;
+    void UnlinkMaps(int a, int b) override;
+    // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
+    // table changes as one step of the history, and shows the result. False when it was declined or
+    // a map file could not be written; nothing is changed then.
+    bool ApplyLinkEdit(const LinkEdit& edit, bool ask);
+
     void mnuViewStrategicMap_Click();
     void mnuViewProblems_Click();
     // The Edit and View entries work from the two windows too.
@@ -141,6 +191,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     StrategicData& data_;
     Dialogs& dialogs_;
     FileCommands commands_;
+    std::string settingsFile_;
     // True only while a connection's arrow is put into the arrow selector, so that the arrow's
     // selection handler knows the choice came from the program.
     bool ShowingConnection = false;
@@ -149,8 +200,11 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     QUndoStack history_;
     bool recording_ = false;  // inside RecordEdit
+    int selecting_ = 0;       // selection handlers running, one inside the other
     QPointer<StrategicMapWindow> mapWindow_;
     QPointer<ProblemsWindow> problemsWindow_;
+    QAction* mnuEditLinkMaps_ = nullptr;
+    QAction* mnuEditUnlinkMaps_ = nullptr;
 };
 
 }  // namespace bw

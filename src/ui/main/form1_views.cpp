@@ -2,8 +2,13 @@
 // The main window's edit history and what it does for the Strategic Map and Problems windows: the
 // selections and moves they ask for, and the View menu that opens them.
 
-#include <QScopedValueRollback>
+#include <tuple>
 
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include "platform/qt/qt_text.h"
 #include "ui/main/form1.h"
 #include "ui/main/table_undo.h"
 #include "ui/strategic_map/problems_window.h"
@@ -14,23 +19,14 @@ namespace bw {
 
 namespace {
 
-const char* MoveName(MoveKind kind) {
-    switch (kind) {
-        case MoveKind::Tile:
-            return "Move Tile";
-        case MoveKind::Hotspot:
-            return "Move Hotspot";
-        case MoveKind::Arrow:
-            break;
-    }
-    return "Move Arrow";
-}
+// How long the status line shows the name of a step taken back or made again.
+constexpr int kStepMessageMilliseconds = 5000;
 
 }  // namespace
 
 // ---- History
 
-void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
+void Form1::RecordEdit(const QString& what, const StepTarget& target, const std::function<void()>& edit) {
     if (recording_) {
         edit();
         return;
@@ -46,14 +42,26 @@ void Form1::RecordEdit(const QString& what, const std::function<void()>& edit) {
         data_.Dirty = wasDirty;  // an edit that changed no cell leaves nothing unsaved behind
         return;
     }
-    history_.push(new TableEditCommand(what, data_, std::move(change), [this] { ShowAfterStep(); }));
+    history_.push(
+        new TableEditCommand(what, data_, std::move(change), [this, target] { ShowAfterStep(target); }));
     emit ModelChanged();
 }
 
-void Form1::ShowAfterStep() {
-    const int map = SelectedMap();
-    if (map >= 0) {
-        const int destination = SelectedDestination();
+void Form1::ShowAfterStep(const StepTarget& target) {
+    const SelectionNotice notice(*this);
+    int map = target.map >= 0 ? target.map : SelectedMap();
+    int destination = target.map >= 0 ? target.destination : SelectedDestination();
+    const bool arrowAlone = target.arrow >= 0 && target.map < 0;
+    if (arrowAlone) {
+        if (const auto connection = ConnectionShowingArrow(data_, SelectedMap(), target.arrow)) {
+            std::tie(map, destination) = *connection;
+        }
+    }
+    if (map >= 0 && map < ui->lstMaps->count()) {
+        {
+            const QSignalBlocker blocker(ui->lstMaps);
+            ui->lstMaps->setCurrentRow(map);
+        }
         ShowMapFields(map);
         FillConnectionList(map);
         if (ui->lstConnections->count() > 0) {
@@ -62,10 +70,29 @@ void Form1::ShowAfterStep() {
         }
         ui->cmdDeleteConnection->setEnabled(ui->lstConnections->count() > 0);
     }
-    // Without a connection the arrow fields keep the arrow they show, with its numbers as they are now.
-    if (ui->lstConnections->count() == 0) ShowArrow(ui->cboArrows->currentIndex());
+    if (arrowAlone && ShownArrow() != target.arrow) {
+        // No connection uses the arrow: it is shown alone, given to no connection.
+        ShowingConnection = true;
+        SelectFromCode(ui->cboArrows, target.arrow, &Form1::cboArrows_Click);
+        ShowingConnection = false;
+    } else if (ui->lstConnections->count() == 0) {
+        // Without a connection the arrow fields keep the arrow they show, with its numbers as they are now.
+        ShowArrow(ui->cboArrows->currentIndex());
+    }
     emit ModelChanged();
-    emit SelectionChanged();
+}
+
+void Form1::RunStep(bool undo) {
+    if (!CommitFocusedField()) return;
+    const QString step = undo ? history_.undoText() : history_.redoText();
+    if (undo ? !history_.canUndo() : !history_.canRedo()) return;
+    if (undo) {
+        history_.undo();
+    } else {
+        history_.redo();
+    }
+    statusBar()->showMessage((undo ? QStringLiteral("Undone: ") : QStringLiteral("Redone: ")) + step,
+                             kStepMessageMilliseconds);
 }
 
 // ---- The Strategic Map and Problems windows
@@ -82,6 +109,7 @@ bool Form1::CommitFocusedField() {
 bool Form1::Pick(const MapPick& pick) {
     if (pick.Empty()) return false;
     if (!CommitFocusedField()) return false;
+    const SelectionNotice notice(*this);  // the map, its connection and the arrow: one selection
     int map = pick.map;
     int destination = pick.destination;
     if (pick.arrow >= 0) {
@@ -109,10 +137,20 @@ void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
     if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
-    const auto [fieldX, fieldY] = FieldsOf(move.kind);
+    // Named, not a structured binding: the lambda captures them, which clang before 16 cannot compile.
+    const auto fields = FieldsOf(move.kind);
+    const auto fieldX = fields.first;
+    const auto fieldY = fields.second;
     QLineEdit* editX = FieldFor(fieldX);
     QLineEdit* editY = FieldFor(fieldY);
-    RecordEdit(QString::fromLatin1(MoveName(move.kind)), [&] {
+    const QString what = move.kind == MoveKind::Arrow
+                             ? QStringLiteral("Move Arrow ") + ToQString(ThreeDigits(move.index))
+                             : (move.kind == MoveKind::Tile ? QStringLiteral("Move Tile of ")
+                                                            : QStringLiteral("Move Hotspot of ")) +
+                                   MapText(move.index);
+    const StepTarget target =
+        move.kind == MoveKind::Arrow ? StepTarget{-1, -1, move.index} : StepTarget{move.index, -1, -1};
+    RecordEdit(what, target, [&] {
         editX->setText(QString::number(move.x));
         editY->setText(QString::number(move.y));
         Validate(editX, fieldX);

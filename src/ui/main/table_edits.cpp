@@ -5,29 +5,14 @@ namespace bw {
 
 namespace {
 
-constexpr int kRecordFields = 7;
+constexpr int kRecordFields = kStrRecordFieldCount;
 constexpr int kStrMapCells = kMapCount * kRecordFields;
 constexpr int kStrArrowCells = kArrowCount * kRecordFields;
 constexpr int kConnectionCells = kMapCount * kMapCount;
 
 template <typename Record>
 auto& FieldOf(Record& r, int field) {
-    switch (field) {
-        case 0:
-            return r.Field0;
-        case 1:
-            return r.Field1;
-        case 2:
-            return r.Field2;
-        case 3:
-            return r.Left;
-        case 4:
-            return r.Top;
-        case 5:
-            return r.Width;
-        default:
-            return r.Height;
-    }
+    return r.*kStrRecordFields[static_cast<std::size_t>(field)].member;
 }
 
 // The cell's storage in either StrategicData or ExeTables: both hold the four tables by the same names.

@@ -11,10 +11,10 @@
 
 namespace bw {
 
-// The cells of the four tables, numbered in the order of their file image: STRMAP (43 x 7), STRARROW
-// (81 x 7), the connection matrix (43 x 43, in storage order) and the hotspots (43 x 2).
-inline constexpr int kTableCellCount =
-    kMapCount * 7 + kArrowCount * 7 + kMapCount * kMapCount + kMapCount * 2;
+// The cells of the four tables, numbered in the order of their file image: STRMAP (43 x 7 fields),
+// STRARROW (81 x 7), the connection matrix (43 x 43, in storage order) and the hotspots (43 x 2).
+inline constexpr int kTableCellCount = kMapCount * kStrRecordFieldCount + kArrowCount * kStrRecordFieldCount +
+                                       kMapCount * kMapCount + kMapCount * 2;
 
 struct CellChange {
     int cell = 0;  // 0 .. kTableCellCount - 1

@@ -8,6 +8,7 @@
 #include "platform/digits.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "ui/mapfile_editor/map_file_save.h"
 
 namespace bw {
 
@@ -77,6 +78,7 @@ std::optional<std::string> UnsafeNameReason(std::string_view name) {
         }
         if (byte < 0x20) {
             char code[8];
+            // NOLINTNEXTLINE(cert-err33-c): a byte below 0x20 fits the buffer
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
             return std::string("it contains the control character ") + code +
                    ", which Windows does not allow in file names";
@@ -159,6 +161,7 @@ Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std
 
 std::vector<std::string> BtdEditor::TypeTexts() {
     std::vector<std::string> texts;
+    texts.reserve(kVictoryLocationTypes.size());
     for (const VictoryLocationType& type : kVictoryLocationTypes) texts.emplace_back(type.Text);
     return texts;
 }
@@ -297,15 +300,12 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
-    if (Status written = WriteBtdRecords(target, static_cast<std::uint8_t>(mapIndex_), locations_, texts);
-        !written) {
+    const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
+    if (Status written = SaveMapFiles(std::span(&write, 1), exitLinks_); !written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
     texts_ = texts;
-    for (int v = 0; v < kVictoryLocationCount; ++v) {
-        exitLinks_(mapIndex_, v) = ExitLinkOf(locations_[static_cast<std::size_t>(v)]);
-    }
     return SaveOutcome::Saved;
 }
 

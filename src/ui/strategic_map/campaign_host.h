@@ -28,6 +28,12 @@ class CampaignHost {
     // Stores a moved shape as typing its two numbers into the main window's fields and leaving them
     // would; the map must be the selected one, the arrow the shown one.
     virtual void CommitMove(const Move& move) = 0;
+
+    // Opens the Link Maps dialog for map a (which becomes the selected map) and map b (-1: the user
+    // chooses it), as Edit > Link Maps... does; applies what it chooses.
+    virtual void LinkMaps(int a, int b) = 0;
+    // Unlinks maps a and b after asking, as Edit > Unlink Maps... does.
+    virtual void UnlinkMaps(int a, int b) = 0;
 };
 
 }  // namespace bw

@@ -2,9 +2,9 @@
 #include "ui/strategic_map/map_scene.h"
 
 #include <cmath>
+#include <functional>
 
 #include <QBrush>
-#include <QCursor>
 #include <QFont>
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPathItem>
@@ -33,6 +33,18 @@ constexpr qreal kTileLabelZ = 2;
 constexpr qreal kArrowZ = 3;
 constexpr qreal kHotspotZ = 4;
 constexpr qreal kMarkZ = 5;
+// Within a layer the shapes stack in the order of the scene's lists, whenever their items were made.
+constexpr qreal kOrderStep = 1e-5;
+
+qreal Stacked(qreal layer, int order) { return layer + order * kOrderStep; }
+
+// The order of each shape within its layer: links before stubs, and the marks of tiles, then of
+// arrows, then of hotspots.
+int LinkOrder(int from, int to) { return from * kMapCount + to; }
+int StubOrder(int map) { return kMapCount * kMapCount + map; }
+int TileMarkOrder(int map) { return map; }
+int ArrowMarkOrder(int arrow) { return kMapCount + arrow; }
+int HotspotMarkOrder(int map) { return kMapCount + kArrowCount + map; }
 
 const QColor kScreenColour(0xEC, 0xE7, 0xD8);
 const QColor kGridColour(0xDD, 0xD6, 0xC2);
@@ -55,9 +67,6 @@ void Tag(QGraphicsItem* item, const MapItemRef& ref) {
     item->setData(kIndexKey, ref.index);
     item->setData(kToKey, ref.to);
     item->setData(kConnectedKey, ref.connected);
-    const bool movable =
-        ref.kind == MapItemKind::Tile || ref.kind == MapItemKind::Hotspot || ref.kind == MapItemKind::Arrow;
-    item->setCursor(QCursor(movable ? Qt::SizeAllCursor : Qt::PointingHandCursor));
 }
 
 QRectF RectOf(const SceneRect& r) { return QRectF(r.left, r.top, r.width, r.height); }
@@ -73,6 +82,27 @@ QPen Pen(const QColor& colour, qreal width, Qt::PenStyle style = Qt::SolidLine) 
     QPen pen(colour, width, style, Qt::RoundCap, Qt::RoundJoin);
     if (style == Qt::DashLine) pen.setDashPattern({3.0, 2.0});
     return pen;
+}
+
+// The setters below leave an item alone when the value is the one it has, so that it is neither
+// laid out nor repainted again.
+void SetLook(QAbstractGraphicsShapeItem* item, const QPen& pen, const QBrush& brush) {
+    if (item->pen() != pen) item->setPen(pen);
+    if (item->brush() != brush) item->setBrush(brush);
+}
+
+void SetText(QGraphicsSimpleTextItem* item, const QString& text, const QFont& font, const QBrush& brush) {
+    if (item->font() != font) item->setFont(font);
+    if (item->text() != text) item->setText(text);
+    if (item->brush() != brush) item->setBrush(brush);
+}
+
+void SetRect(QGraphicsRectItem* item, const QRectF& rect) {
+    if (item->rect() != rect) item->setRect(rect);
+}
+
+void SetPath(QGraphicsPathItem* item, const QPainterPath& path) {
+    if (item->path() != path) item->setPath(path);
 }
 
 QString Numbers(const StrRecord& r) {
@@ -105,11 +135,35 @@ QPainterPath ArrowPath(QPointF a, QPointF b) {
     return path;
 }
 
+// The item a shape's items hold in `slot`, made and stacked when it has none yet.
+template <typename Item, typename Slot>
+Item* Ensure(QGraphicsScene& scene, Slot*& slot, qreal z, const MapItemRef& ref) {
+    if (slot == nullptr) {
+        auto* item = new Item;
+        item->setZValue(z);
+        scene.addItem(item);
+        slot = item;
+    }
+    Tag(slot, ref);
+    return static_cast<Item*>(slot);
+}
+
+template <typename Shape>
+const Shape* Find(const std::vector<Shape>& shapes, auto matches) {
+    for (const Shape& shape : shapes) {
+        if (matches(shape)) return &shape;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 MapScene::MapScene(QObject* parent) : QGraphicsScene(parent) {
     setSceneRect(-24, -24, kScreenWidth + 48, kScreenHeight + 48);
+    DrawScreen();
 }
+
+MapScene::~MapScene() = default;
 
 QColor MapScene::ArrowColour(int arrow) {
     if (arrow < 0) return kBroken;
@@ -118,23 +172,66 @@ QColor MapScene::ArrowColour(int arrow) {
     return QColor::fromHsv(static_cast<int>(hue), 190, 165);
 }
 
+bool MapScene::Movable(MapItemKind kind) {
+    return kind == MapItemKind::Tile || kind == MapItemKind::Hotspot || kind == MapItemKind::Arrow;
+}
+
 std::optional<MapItemRef> MapScene::RefOf(const QGraphicsItem* item) {
     if (item == nullptr || !item->data(kKindKey).isValid()) return std::nullopt;
     return MapItemRef{static_cast<MapItemKind>(item->data(kKindKey).toInt()), item->data(kIndexKey).toInt(),
                       item->data(kToKey).toInt(), item->data(kConnectedKey).toBool()};
 }
 
-void MapScene::Show(const StrategicScene& shapes, const StrategicData& data, const MapHighlight& highlight) {
-    clear();
-    DrawScreen();
-    for (const TileShape& tile : shapes.tiles) DrawTile(tile, data, tile.map == highlight.map);
-    for (const LinkShape& link : shapes.links) {
-        DrawLink(link, data, link.from == highlight.map && link.to == highlight.destination);
+template <typename Key, typename Shape, typename KeyOf, typename SelectedOf, typename Draw>
+void MapScene::Follow(DrawnMap<Key, Shape>& drawn, const std::vector<Shape>& shapes, KeyOf keyOf,
+                      SelectedOf selectedOf, Draw draw) {
+    DrawnMap<Key, Shape> kept;
+    for (const Shape& shape : shapes) {
+        const bool selected = selectedOf(shape);
+        const Key key = keyOf(shape);
+        auto node = drawn.extract(key);
+        if (node.empty()) {
+            node = kept.extract(kept.try_emplace(key).first);
+        } else if (node.mapped().shape == shape && node.mapped().selected == selected) {
+            kept.insert(std::move(node));
+            continue;
+        }
+        Drawn<Shape>& entry = node.mapped();
+        entry.shape = shape;
+        entry.selected = selected;
+        std::invoke(draw, this, entry.items, shape, selected);
+        kept.insert(std::move(node));
     }
-    for (const OffMapStub& stub : shapes.stubs) DrawStub(stub);
-    for (const ArrowShape& arrow : shapes.arrows) DrawArrow(arrow, data, arrow.arrow == highlight.arrow);
-    for (const HotspotShape& hotspot : shapes.hotspots)
-        DrawHotspot(hotspot, data, hotspot.map == highlight.map);
+    for (auto& [key, gone] : drawn) Remove(gone.items);
+    drawn = std::move(kept);
+}
+
+void MapScene::Remove(Items& items) {
+    delete items.body;
+    delete items.label;
+    delete items.mark;
+    items = Items{};
+}
+
+void MapScene::Show(const StrategicScene& shapes, const MapHighlight& highlight) {
+    Follow(
+        tiles_, shapes.tiles, [](const TileShape& s) { return s.map; },
+        [&](const TileShape& s) { return s.map == highlight.map; }, &MapScene::DrawTile);
+    Follow(
+        links_, shapes.links, [](const LinkShape& s) { return std::pair(s.from, s.to); },
+        [&](const LinkShape& s) { return s.from == highlight.map && s.to == highlight.destination; },
+        &MapScene::DrawLink);
+    Follow(
+        stubs_, shapes.stubs, [](const OffMapStub& s) { return s.map; },
+        [](const OffMapStub&) { return false; },
+        [](MapScene* scene, Items& items, const OffMapStub& stub, bool) { scene->DrawStub(items, stub); });
+    Follow(
+        arrows_, shapes.arrows, [](const ArrowShape& s) { return s.arrow; },
+        [&](const ArrowShape& s) { return s.arrow == highlight.arrow; }, &MapScene::DrawArrow);
+    Follow(
+        hotspots_, shapes.hotspots, [](const HotspotShape& s) { return s.map; },
+        [&](const HotspotShape& s) { return s.map == highlight.map; }, &MapScene::DrawHotspot);
+    shown_ = shapes;
 }
 
 void MapScene::DrawScreen() {
@@ -147,29 +244,23 @@ void MapScene::DrawScreen() {
         addLine(0, y, kScreenWidth, y, Pen(kGridColour, 1))->setZValue(-1);
 }
 
-void MapScene::DrawTile(const TileShape& tile, const StrategicData& data, bool selected) {
+void MapScene::DrawTile(Items& items, const TileShape& tile, bool selected) {
     const MapItemRef ref{MapItemKind::Tile, tile.map};
     const bool bad = !tile.issue.empty();
     const QColor border = bad ? kBroken : selected ? kSelection : kTileBorder;
-    QGraphicsRectItem* rect =
-        addRect(RectOf(tile.rect), Pen(border, selected ? 3 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
-                selected ? kSelectedTileFill : kTileFill);
-    rect->setZValue(kTileZ);
-    const QString label = ToQString(tile.label);
-    rect->setToolTip(
-        WithIssue(label + "\n" + Numbers(data.StrMap[static_cast<std::size_t>(tile.map)]), tile.issue));
-    Tag(rect, ref);
+    auto* rect = Ensure<QGraphicsRectItem>(*this, items.body, Stacked(kTileZ, tile.map), ref);
+    SetRect(rect, RectOf(tile.rect));
+    SetLook(rect, Pen(border, selected ? 3 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
+            selected ? kSelectedTileFill : kTileFill);
 
-    QGraphicsSimpleTextItem* text = addSimpleText(label, LabelFont(10, selected));
-    text->setBrush(selected ? kSelection : kInk);
+    auto* text = Ensure<QGraphicsSimpleTextItem>(*this, items.label, Stacked(kTileLabelZ, tile.map), ref);
+    SetText(text, ToQString(tile.label), LabelFont(10, selected), selected ? kSelection : kInk);
     text->setPos(tile.rect.left + 4, tile.rect.top + 3);
-    text->setZValue(kTileLabelZ);
-    text->setToolTip(rect->toolTip());
-    Tag(text, ref);
-    if (bad) DrawIssueMark(QPointF(tile.rect.left, tile.rect.top), rect->toolTip(), ref);
+    DrawIssueMark(items, bad, QPointF(tile.rect.left, tile.rect.top), ref,
+                  Stacked(kMarkZ, TileMarkOrder(tile.map)));
 }
 
-void MapScene::DrawHotspot(const HotspotShape& hotspot, const StrategicData& data, bool selected) {
+void MapScene::DrawHotspot(Items& items, const HotspotShape& hotspot, bool selected) {
     const MapItemRef ref{MapItemKind::Hotspot, hotspot.map};
     const bool bad = !hotspot.issue.empty();
     const QPointF c(hotspot.at.x, hotspot.at.y);
@@ -178,47 +269,33 @@ void MapScene::DrawHotspot(const HotspotShape& hotspot, const StrategicData& dat
     cross.lineTo(c + QPointF(kCrossArm, 0));
     cross.moveTo(c - QPointF(0, kCrossArm));
     cross.lineTo(c + QPointF(0, kCrossArm));
-    QGraphicsPathItem* item = addPath(cross, Pen(bad        ? kBroken
-                                                 : selected ? kSelection
-                                                            : kInk,
-                                                 selected ? 3 : 2));
-    item->setZValue(kHotspotZ);
-    const Hotspot& stored = data.Hotspots[static_cast<std::size_t>(hotspot.map)];
-    item->setToolTip(WithIssue(ToQString(data.Roster.TextOrEmpty(hotspot.map)) +
-                                   QStringLiteral("\nCenter X %1, Center Y %2").arg(stored.X).arg(stored.Y),
-                               hotspot.issue));
-    Tag(item, ref);
-    if (bad) DrawIssueMark(c, item->toolTip(), ref);
+    auto* item = Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kHotspotZ, hotspot.map), ref);
+    SetPath(item, cross);
+    SetLook(item, Pen(bad ? kBroken : selected ? kSelection : kInk, selected ? 3 : 2), QBrush());
+    DrawIssueMark(items, bad, c, ref, Stacked(kMarkZ, HotspotMarkOrder(hotspot.map)));
 }
 
-void MapScene::DrawArrow(const ArrowShape& arrow, const StrategicData& data, bool selected) {
+void MapScene::DrawArrow(Items& items, const ArrowShape& arrow, bool selected) {
     const MapItemRef ref{MapItemKind::Arrow, arrow.arrow};
     const bool bad = !arrow.issue.empty();
     const QColor colour = ArrowColour(arrow.arrow);
     QColor fill = colour;
     fill.setAlpha(selected ? 150 : 80);
-    QGraphicsRectItem* rect = addRect(
-        RectOf(arrow.rect),
-        Pen(bad ? kBroken : colour.darker(130), selected ? 2.5 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
-        fill);
-    rect->setZValue(kArrowZ);
-    const QString number = ToQString(ThreeDigits(arrow.arrow));
-    rect->setToolTip(WithIssue(QStringLiteral("STRARROW %1\n").arg(number) +
-                                   Numbers(data.StrArrow[static_cast<std::size_t>(arrow.arrow)]),
-                               arrow.issue));
-    Tag(rect, ref);
-
-    QGraphicsSimpleTextItem* text = addSimpleText(number, LabelFont(8, selected));
-    text->setBrush(colour.darker(220));
+    auto* rect = Ensure<QGraphicsRectItem>(*this, items.body, Stacked(kArrowZ, 2 * arrow.arrow), ref);
     const QRectF box = RectOf(arrow.rect);
+    SetRect(rect, box);
+    SetLook(rect,
+            Pen(bad ? kBroken : colour.darker(130), selected ? 2.5 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
+            fill);
+
+    auto* text =
+        Ensure<QGraphicsSimpleTextItem>(*this, items.label, Stacked(kArrowZ, 2 * arrow.arrow + 1), ref);
+    SetText(text, ToQString(ThreeDigits(arrow.arrow)), LabelFont(8, selected), colour.darker(220));
     text->setPos(box.center() - text->boundingRect().center());
-    text->setZValue(kArrowZ);
-    text->setToolTip(rect->toolTip());
-    Tag(text, ref);
-    if (bad) DrawIssueMark(box.topLeft(), rect->toolTip(), ref);
+    DrawIssueMark(items, bad, box.topLeft(), ref, Stacked(kMarkZ, ArrowMarkOrder(arrow.arrow)));
 }
 
-void MapScene::DrawLink(const LinkShape& link, const StrategicData& data, bool selected) {
+void MapScene::DrawLink(Items& items, const LinkShape& link, bool selected) {
     const MapItemRef ref{MapItemKind::Link, link.from, link.to, link.connected};
     const QColor colour = link.Broken() ? kBroken : ArrowColour(link.arrow);
     const QPen pen = Pen(colour, selected ? 4 : 2, link.Broken() ? Qt::DashLine : Qt::SolidLine);
@@ -235,46 +312,93 @@ void MapScene::DrawLink(const LinkShape& link, const StrategicData& data, bool s
         const qreal inset = length > 2 * kLinkInset + kHeadLength ? kLinkInset : 0;
         path = ArrowPath(a + along * inset + right * kLinkOffset, b - along * inset + right * kLinkOffset);
     }
-    QGraphicsPathItem* item = addPath(path, pen, link.from == link.to ? QBrush() : QBrush(colour));
-    item->setZValue(kLinkZ);
-
-    QString tip = ToQString(data.Roster.TextOrEmpty(link.from)) + QStringLiteral(" \u2192 ") +
-                  ToQString(ConnectionItemText(data.Roster, link.to));
-    if (!link.connected) {
-        tip += QStringLiteral("\nAn exit victory location leads here, but no connection does");
-    } else if (link.arrow >= 0) {
-        tip += QStringLiteral("\nSTRARROW ") + ToQString(ThreeDigits(link.arrow));
-    }
-    if (link.connected && link.noWayBack) tip += QStringLiteral("\nNo connection back");
-    if (link.noExits) tip += QStringLiteral("\nNo exit victory location each way");
-    item->setToolTip(tip);
-    Tag(item, ref);
+    auto* item =
+        Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kLinkZ, LinkOrder(link.from, link.to)), ref);
+    SetPath(item, path);
+    SetLook(item, pen, link.from == link.to ? QBrush() : QBrush(colour));
 }
 
-void MapScene::DrawStub(const OffMapStub& stub) {
+void MapScene::DrawStub(Items& items, const OffMapStub& stub) {
     const MapItemRef ref{MapItemKind::Stub, stub.map};
     const QPointF a(stub.start.x, stub.start.y);
     const QPointF b(stub.end.x, stub.end.y);
     const QLineF line(a, b);
     const QPointF start = line.length() > kLinkInset * 2 ? a + (b - a) / line.length() * kLinkInset : a;
-    QGraphicsPathItem* item = addPath(ArrowPath(start, b), Pen(kStubColour, 2), QBrush(kStubColour));
-    item->setZValue(kLinkZ);
-    item->setToolTip(QStringLiteral("An exit off the strategic map"));
-    Tag(item, ref);
+    auto* item = Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kLinkZ, StubOrder(stub.map)), ref);
+    SetPath(item, ArrowPath(start, b));
+    SetLook(item, Pen(kStubColour, 2), QBrush(kStubColour));
 }
 
-void MapScene::DrawIssueMark(QPointF at, const QString& issue, const MapItemRef& ref) {
+void MapScene::DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z) {
     constexpr qreal radius = 6.5;
-    QGraphicsEllipseItem* mark = addEllipse(
-        QRectF(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)), Pen(Qt::white, 1.2), kBroken);
-    mark->setZValue(kMarkZ);
-    mark->setToolTip(issue);
-    Tag(mark, ref);
-    QGraphicsSimpleTextItem* bang = addSimpleText(QStringLiteral("!"), LabelFont(10, true));
-    bang->setBrush(Qt::white);
-    bang->setParentItem(mark);
-    bang->setPos(at - bang->boundingRect().center());
-    Tag(bang, ref);
+    const QRectF circle(at - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    if (items.mark != nullptr && (!wanted || items.mark->rect() != circle)) {
+        delete items.mark;
+        items.mark = nullptr;
+    }
+    if (!wanted) return;
+    if (items.mark == nullptr) {
+        QGraphicsEllipseItem* mark = addEllipse(circle, Pen(Qt::white, 1.2), kBroken);
+        mark->setZValue(z);
+        auto* bang = new QGraphicsSimpleTextItem(QStringLiteral("!"), mark);
+        bang->setFont(LabelFont(10, true));
+        bang->setBrush(Qt::white);
+        bang->setPos(at - bang->boundingRect().center());
+        items.mark = mark;
+    }
+    Tag(items.mark, ref);
+    for (QGraphicsItem* child : items.mark->childItems()) Tag(child, ref);
+}
+
+QString MapScene::ToolTipOf(const MapItemRef& ref, const StrategicData& data) const {
+    switch (ref.kind) {
+        case MapItemKind::Tile:
+            if (const TileShape* tile =
+                    Find(shown_.tiles, [&](const TileShape& s) { return s.map == ref.index; })) {
+                return WithIssue(
+                    ToQString(tile->label) + "\n" + Numbers(data.StrMap[static_cast<std::size_t>(tile->map)]),
+                    tile->issue);
+            }
+            break;
+        case MapItemKind::Hotspot:
+            if (const HotspotShape* hotspot =
+                    Find(shown_.hotspots, [&](const HotspotShape& s) { return s.map == ref.index; })) {
+                const Hotspot& stored = data.Hotspots[static_cast<std::size_t>(hotspot->map)];
+                return WithIssue(ToQString(data.Roster.TextOrEmpty(hotspot->map)) +
+                                     QStringLiteral("\nCenter X %1, Center Y %2").arg(stored.X).arg(stored.Y),
+                                 hotspot->issue);
+            }
+            break;
+        case MapItemKind::Arrow:
+            if (const ArrowShape* arrow =
+                    Find(shown_.arrows, [&](const ArrowShape& s) { return s.arrow == ref.index; })) {
+                return WithIssue(QStringLiteral("STRARROW %1\n").arg(ToQString(ThreeDigits(arrow->arrow))) +
+                                     Numbers(data.StrArrow[static_cast<std::size_t>(arrow->arrow)]),
+                                 arrow->issue);
+            }
+            break;
+        case MapItemKind::Link:
+            if (const LinkShape* link = Find(shown_.links, [&](const LinkShape& s) {
+                    return s.from == ref.index && s.to == ref.to;
+                })) {
+                QString tip = ToQString(data.Roster.TextOrEmpty(link->from)) + QStringLiteral(" \u2192 ") +
+                              ToQString(ConnectionItemText(data.Roster, link->to));
+                if (!link->connected) {
+                    tip += QStringLiteral("\nAn exit victory location leads here, but no connection does");
+                } else if (link->arrow >= 0) {
+                    tip += QStringLiteral("\nSTRARROW ") + ToQString(ThreeDigits(link->arrow));
+                }
+                if (link->connected && link->noWayBack) tip += QStringLiteral("\nNo connection back");
+                if (link->noExits) tip += QStringLiteral("\nNo exit victory location each way");
+                return tip;
+            }
+            break;
+        case MapItemKind::Stub:
+            if (Find(shown_.stubs, [&](const OffMapStub& s) { return s.map == ref.index; }) != nullptr)
+                return QStringLiteral("An exit off the strategic map");
+            break;
+    }
+    return {};
 }
 
 }  // namespace bw

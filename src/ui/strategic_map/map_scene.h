@@ -3,13 +3,24 @@
 // The graphics scene of the strategic map: the shapes of a StrategicScene drawn onto the 800 x 600
 // screen, with the selected map and connection highlighted. Every item says what it stands for, so
 // that a click can be turned into a selection.
+//
+// The items are built once and then kept up to date: a change of the shapes or of the highlight
+// touches only the items of the shapes it concerns, so that a drag step or a click repaints what
+// moved or changed its look and nothing else. The stacking of the items follows the order of the
+// shapes, so the picture is the one a scene built afresh from the same shapes shows.
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include <QGraphicsScene>
 
 #include "model/strategic_data.h"
 #include "ui/strategic_map/strategic_scene.h"
+
+class QAbstractGraphicsShapeItem;
+class QGraphicsEllipseItem;
+class QGraphicsSimpleTextItem;
 
 namespace bw {
 
@@ -28,29 +39,73 @@ struct MapHighlight {
     int map = -1;
     int destination = -1;
     int arrow = -1;
+    friend bool operator==(const MapHighlight&, const MapHighlight&) = default;
 };
 
 class MapScene : public QGraphicsScene {
   public:
     explicit MapScene(QObject* parent = nullptr);
+    ~MapScene() override;
 
-    // Replaces every item by the shapes; data gives the stored numbers for the tooltips.
-    void Show(const StrategicScene& shapes, const StrategicData& data, const MapHighlight& highlight);
+    // Brings the items up to the shapes and the highlight: the first call builds them all, later
+    // calls change, add or remove only the items of shapes that differ from the last call's, or whose
+    // highlight changed.
+    void Show(const StrategicScene& shapes, const MapHighlight& highlight);
+
+    // The shapes last shown.
+    const StrategicScene& Shown() const { return shown_; }
+
+    // What a tooltip says about the shape: its name, the stored numbers (from data) and what is wrong
+    // with them. Empty for a shape the scene does not show.
+    QString ToolTipOf(const MapItemRef& ref, const StrategicData& data) const;
 
     // What the item stands for; nothing for the screen's background.
     static std::optional<MapItemRef> RefOf(const QGraphicsItem* item);
+
+    // Whether a drag moves the shape (tiles, hotspots and arrows) rather than only selecting it.
+    static bool Movable(MapItemKind kind);
 
     // The colour of an arrow and of the connections drawn with it; red is kept for what is broken.
     static QColor ArrowColour(int arrow);
 
   private:
+    // The items that draw one shape.
+    struct Items {
+        QAbstractGraphicsShapeItem* body = nullptr;  // the rectangle, cross or line
+        QGraphicsSimpleTextItem* label = nullptr;    // tiles and arrows
+        QGraphicsEllipseItem* mark = nullptr;        // the mark of values out of range, with its "!"
+    };
+    template <typename Shape>
+    struct Drawn {
+        Shape shape;
+        bool selected = false;
+        Items items;
+    };
+    template <typename Key, typename Shape>
+    using DrawnMap = std::map<Key, Drawn<Shape>>;
+
+    // Brings the drawn shapes of one kind up to `shapes`; draw sets every property of a shape's
+    // items, creating those it lacks.
+    template <typename Key, typename Shape, typename KeyOf, typename SelectedOf, typename Draw>
+    void Follow(DrawnMap<Key, Shape>& drawn, const std::vector<Shape>& shapes, KeyOf keyOf,
+                SelectedOf selectedOf, Draw draw);
+    void Remove(Items& items);
+
     void DrawScreen();
-    void DrawTile(const TileShape& tile, const StrategicData& data, bool selected);
-    void DrawHotspot(const HotspotShape& hotspot, const StrategicData& data, bool selected);
-    void DrawArrow(const ArrowShape& arrow, const StrategicData& data, bool selected);
-    void DrawLink(const LinkShape& link, const StrategicData& data, bool selected);
-    void DrawStub(const OffMapStub& stub);
-    void DrawIssueMark(QPointF at, const QString& issue, const MapItemRef& ref);
+    void DrawTile(Items& items, const TileShape& tile, bool selected);
+    void DrawHotspot(Items& items, const HotspotShape& hotspot, bool selected);
+    void DrawArrow(Items& items, const ArrowShape& arrow, bool selected);
+    void DrawLink(Items& items, const LinkShape& link, bool selected);
+    void DrawStub(Items& items, const OffMapStub& stub);
+    // Puts the mark at `at`, or takes it away when `wanted` is false.
+    void DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z);
+
+    StrategicScene shown_;
+    DrawnMap<int, TileShape> tiles_;
+    DrawnMap<int, HotspotShape> hotspots_;
+    DrawnMap<int, ArrowShape> arrows_;
+    DrawnMap<std::pair<int, int>, LinkShape> links_;
+    DrawnMap<int, OffMapStub> stubs_;
 };
 
 }  // namespace bw

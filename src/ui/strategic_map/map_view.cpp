@@ -5,8 +5,12 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace bw {
@@ -56,6 +60,7 @@ MapView::MapView(CampaignHost& host, QWidget* parent)
     setDragMode(QGraphicsView::ScrollHandDrag);
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
+    viewport()->setMouseTracking(true);
     Sync();
 }
 
@@ -66,7 +71,7 @@ void MapView::Sync() {
 
 void MapView::Draw(const StrategicData& model) {
     const MapHighlight highlight{host_.SelectedMap(), host_.SelectedDestination(), host_.ShownArrow()};
-    scene_->Show(BuildStrategicScene(model), model, highlight);
+    scene_->Show(BuildStrategicScene(model), highlight);
 }
 
 void MapView::CancelDrag() {
@@ -125,9 +130,35 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     drag_ = Drag{*kind, ref->index, at, mapToScene(at), false, PositionOf(host_.Data(), *kind, ref->index)};
 }
 
+void MapView::FollowPointer(QPoint viewportPos) {
+    const std::optional<MapItemRef> ref = RefAt(viewportPos);
+    const Qt::CursorShape shape = !ref                           ? Qt::OpenHandCursor
+                                  : MapScene::Movable(ref->kind) ? Qt::SizeAllCursor
+                                                                 : Qt::PointingHandCursor;
+    if (shape == pointer_ && viewport()->cursor().shape() == shape) return;
+    pointer_ = shape;
+    viewport()->setCursor(shape);
+}
+
+bool MapView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QGraphicsView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const std::optional<MapItemRef> ref = RefAt(help->pos());
+    const QString tip = ref ? scene_->ToolTipOf(*ref, host_.Data()) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    }
+    return true;
+}
+
 void MapView::mouseMoveEvent(QMouseEvent* event) {
     if (!drag_) {
         QGraphicsView::mouseMoveEvent(event);
+        // While a button is down the view pans, with its own pointer.
+        if (event->buttons() == Qt::NoButton) FollowPointer(event->position().toPoint());
         return;
     }
     event->accept();
@@ -168,6 +199,24 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double-click is a press like any other here; the view's default would hand it to the items.
     mousePressEvent(event);
+}
+
+void MapView::contextMenuEvent(QContextMenuEvent* event) {
+    CancelDrag();
+    const std::optional<MapItemRef> ref = RefAt(event->pos());
+    if (!ref) return;
+    const int from = ref->index;
+    QMenu menu(this);
+    if (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot) {
+        menu.addAction(QStringLiteral("Link to..."), this, [this, from] { host_.LinkMaps(from, -1); });
+    } else if (ref->kind == MapItemKind::Link && ref->to >= 0) {
+        const int to = ref->to;
+        menu.addAction(QStringLiteral("Link..."), this, [this, from, to] { host_.LinkMaps(from, to); });
+        menu.addAction(QStringLiteral("Unlink..."), this, [this, from, to] { host_.UnlinkMaps(from, to); });
+    }
+    if (menu.isEmpty()) return;
+    event->accept();
+    menu.exec(event->globalPos());
 }
 
 void MapView::wheelEvent(QWheelEvent* event) {

@@ -3,7 +3,8 @@
 // The view of the strategic map: zoom with the wheel or to fit the window, and the mouse. A click
 // selects what it hits through the main window; dragging a tile, hotspot or arrow rectangle shows it
 // moving and, on release, commits the new place through the main window. Dragging the background
-// pans the view.
+// pans the view. The pointer's shape and the tooltip come from what the pointer is over, found by
+// the view when the pointer moves or rests; the items themselves carry neither.
 
 #include <optional>
 
@@ -35,8 +36,11 @@ class MapView : public QGraphicsView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // On a tile or hotspot: "Link to..."; on a connection or exit: link or unlink its two maps.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -52,11 +56,14 @@ class MapView : public QGraphicsView {
     void Draw(const StrategicData& model);
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
     void CancelDrag();
+    // The pointer's shape for what it is over at viewportPos, set only when it changes.
+    void FollowPointer(QPoint viewportPos);
 
     CampaignHost& host_;
     MapScene* scene_;
     std::optional<Drag> drag_;
     bool fitted_ = true;
+    Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it
 };
 
 }  // namespace bw

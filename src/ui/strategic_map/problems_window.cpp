@@ -33,6 +33,7 @@ void ProblemsWindow::Sync() {
     stale_ = false;
     std::vector<CheckFinding> findings = ProblemFindings(host_.Data());
     std::vector<std::string> texts;
+    texts.reserve(findings.size());
     for (const CheckFinding& f : findings) texts.push_back(FindingMessage(f, host_.Data().Roster));
     const bool loaded = TablesLoaded(host_.Data());
     setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(findings.size())

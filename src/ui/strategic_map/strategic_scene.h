@@ -36,6 +36,7 @@ struct TileShape {
     std::string label;
     SceneRect rect;     // clamped onto the screen, at least 1 x 1
     std::string issue;  // "" unless a finding names the tile; then which values are out of range
+    friend bool operator==(const TileShape&, const TileShape&) = default;
 };
 
 // A listed map's hotspot.
@@ -43,6 +44,7 @@ struct HotspotShape {
     int map = 0;
     ScenePoint at;  // clamped onto the screen
     std::string issue;
+    friend bool operator==(const HotspotShape&, const HotspotShape&) = default;
 };
 
 // A STRARROW rectangle, labelled with its number. Drawn when a drawn link uses it, or when the
@@ -51,6 +53,7 @@ struct ArrowShape {
     int arrow = 0;
     SceneRect rect;
     std::string issue;
+    friend bool operator==(const ArrowShape&, const ArrowShape&) = default;
 };
 
 // A link from a listed map to another map, hotspot to hotspot: a connection of the matrix, or an
@@ -66,6 +69,7 @@ struct LinkShape {
     bool noExits = false;    // `from` has no exit to `to`, or `to` has none back to `from`
 
     bool Broken() const { return !connected || noWayBack || noExits; }
+    friend bool operator==(const LinkShape&, const LinkShape&) = default;
 };
 
 // A listed map with an exit off the strategic map: a short stub from its hotspot towards the nearest
@@ -74,6 +78,7 @@ struct OffMapStub {
     int map = 0;
     ScenePoint start;
     ScenePoint end;
+    friend bool operator==(const OffMapStub&, const OffMapStub&) = default;
 };
 
 struct StrategicScene {

@@ -251,7 +251,7 @@ TEST_F(MainWindowConnections, TheDialogOnlyReportsTheChoiceAndTheWindowEntersItA
     EXPECT_EQ(data_.Connections(0, 6), 0);
     QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
     ASSERT_NE(undo, nullptr);
-    EXPECT_EQ(undo->text(), "&Undo Add Connection");
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Add Connection 000 \u2192 006"));
     undo->trigger();
     EXPECT_EQ(TablesOf(data_), campaign.tables);
     EXPECT_EQ(Texts(List("lstConnections")), (std::vector<std::string>{"001 Bellmoor.btd"}));

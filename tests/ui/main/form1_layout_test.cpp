@@ -32,6 +32,13 @@ QString CaptionOf(QWidget* w) {
     return {};
 }
 
+// The labels that read from the left: the map list's heading and the Add Connection dialog's note.
+// Names repeat between forms (each form has its Label2), so a label is known by its form and name.
+bool LeftAligned(const QWidget* window, const std::string& name) {
+    const std::string form = window->objectName().toStdString();
+    return (form == "Form1" && name == "Label10") || (form == "dlgAddConnection" && name == "Label2");
+}
+
 void ExpectPlaced(QWidget* window, const std::vector<Placed>& controls) {
     for (const Placed& p : controls) {
         SCOPED_TRACE(p.name);
@@ -42,8 +49,7 @@ void ExpectPlaced(QWidget* window, const std::vector<Placed>& controls) {
         if (p.caption != nullptr) {
             EXPECT_EQ(CaptionOf(w).toStdString(), p.caption);
         }
-        if (auto* label = qobject_cast<QLabel*>(w);
-            label != nullptr && p.name != std::string("Label10") && p.name != std::string("Label2")) {
+        if (auto* label = qobject_cast<QLabel*>(w); label != nullptr && !LeftAligned(window, p.name)) {
             EXPECT_TRUE(label->alignment() & Qt::AlignRight) << "labels are right-aligned";
         }
     }
@@ -158,10 +164,17 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndShortcuts) {
         {"mnuFile",
          "&File",
          {{"mnuFileOpen", "&Open...", ""},
+          {"mnuFileRecent", "Open &Recent", ""},
           {"mnuFileSavePatch", "&Save Patch File...", "Ctrl+S"},
           {"mnuFileSave", "Save EXE &Changes", ""},
           {"mnuFileExit", "E&xit", ""}}},
-        {"mnuEdit", "&Edit", {{"mnuEditUndo", "&Undo", "Ctrl+Z"}, {"mnuEditRedo", "&Redo", "Ctrl+Y"}}},
+        {"mnuEdit",
+         "&Edit",
+         {{"mnuEditUndo", "&Undo", "Ctrl+Z"},
+          {"mnuEditRedo", "&Redo", "Ctrl+Y"},
+          {"", "", ""},  // a separator
+          {"mnuEditLinkMaps", "&Link Maps...", "Ctrl+L"},
+          {"mnuEditUnlinkMaps", "U&nlink Maps...", ""}}},
         {"mnuView",
          "&View",
          {{"mnuViewStrategicMap", "&Strategic Map", "Ctrl+M"}, {"mnuViewProblems", "&Problems", "Ctrl+P"}}},
@@ -181,7 +194,9 @@ TEST_F(MainWindowLayout, TheMenusHoldTheirEntriesWithAccessKeysAndShortcuts) {
         ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.entries.size()));
         for (std::size_t i = 0; i < expected.entries.size(); ++i) {
             QAction* action = actions[static_cast<qsizetype>(i)];
-            EXPECT_EQ(action->objectName().toStdString(), expected.entries[i].name);
+            // A submenu's entry is named by the submenu.
+            const QObject* named = action->menu() != nullptr ? static_cast<QObject*>(action->menu()) : action;
+            EXPECT_EQ(named->objectName().toStdString(), expected.entries[i].name);
             EXPECT_EQ(action->text().toStdString(), expected.entries[i].text);
             EXPECT_EQ(action->shortcut().toString().toStdString(), expected.entries[i].shortcut);
         }

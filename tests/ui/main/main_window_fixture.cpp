@@ -11,10 +11,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/file_io.h"
+
 namespace bw::test {
 
 void MainWindowTest::SetUp() {
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_);
+    // The settings file of the test's own home in the build tree, as the program finds it; a home
+    // outlives a run, so each test starts without the list an earlier run left.
+    if (PathExists(ProgramSettingsFile())) {
+        ASSERT_TRUE(RemoveFile(ProgramSettingsFile()).ok());
+    }
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }

@@ -2,12 +2,16 @@
 // The Strategic Map window with the main window: opening it, what it draws, following the model,
 // selecting by a click and moving shapes by dragging, and the screenshot for the README.
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "campaign_views_fixture.h"
@@ -118,6 +122,75 @@ TEST_F(StrategicMap, ClickingSelectsAsAUserClickInTheMainWindowWouldAndTheSelect
     EXPECT_FALSE(data_.Dirty);
     EXPECT_EQ(TablesOf(data_), campaign.tables) << "selecting changes nothing";
     EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(StrategicMap, EachSelectionIsTheViewsToldOnceWhereverItIsMade) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    QSignalSpy told(window_.get(), &Form1::SelectionChanged);
+    const struct {
+        const char* name;
+        std::function<void()> select;
+    } cases[] = {
+        {"a map in the list", [this] { ClickListRow(List("lstMaps"), 4); }},
+        {"a connection in the list", [this] { ClickListRow(List("lstConnections"), 1); }},
+        {"a tile on the map", [this] { ClickOnMap(GrabPoint(MapItemKind::Tile, 6)); }},
+        {"a link on the map", [this] { ClickOnMap(GrabPoint(MapItemKind::Link, 9, 10)); }},
+        {"an arrow on the map",
+         [this, &campaign] { ClickOnMap(GrabPoint(MapItemKind::Arrow, campaign.tables.Connections(2, 3))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        c.select();
+        EXPECT_EQ(told.size(), 1);
+    }
+}
+
+TEST_F(StrategicMap, ThePointerAndTheTooltipSayWhatIsUnderThePointerAndNoItemCarriesEither) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    for (const QGraphicsItem* item : Scene()->items()) {
+        ASSERT_FALSE(item->hasCursor());
+        ASSERT_TRUE(item->toolTip().isEmpty());
+    }
+    const int arrow = campaign.tables.Connections(2, 3);
+    const StrMapEntry& tile = campaign.tables.StrMap[5];
+    const struct {
+        const char* name;
+        QPointF at;
+        Qt::CursorShape pointer;
+        QString tip;  // its first line
+    } cases[] = {
+        // First, while no tooltip is up: one that goes takes a moment to fade.
+        {"the background", QPointF(-12, -12), Qt::OpenHandCursor, ""},
+        {"a tile", GrabPoint(MapItemKind::Tile, 5), Qt::SizeAllCursor,
+         QString::fromStdString(data_.Roster.At(5))},
+        {"an arrow", GrabPoint(MapItemKind::Arrow, arrow), Qt::SizeAllCursor,
+         QString("STRARROW %1").arg(arrow, 3, 10, QChar('0'))},
+        {"a link", GrabPoint(MapItemKind::Link, 9, 10), Qt::PointingHandCursor,
+         QString::fromStdString(data_.Roster.At(9) + " \u2192 " + data_.Roster.At(10))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = View()->mapFromScene(c.at);
+        QTest::mouseMove(mapWindow_->windowHandle(), View()->viewport()->mapTo(mapWindow_, at));
+        EXPECT_EQ(View()->viewport()->cursor().shape(), c.pointer);
+        QHelpEvent help(QEvent::ToolTip, at, View()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(View()->viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text().section('\n', 0, 0) : QString(), c.tip);
+    }
+    const QPoint onTile = View()->mapFromScene(GrabPoint(MapItemKind::Tile, 5));
+    QHelpEvent help(QEvent::ToolTip, onTile, View()->viewport()->mapToGlobal(onTile));
+    QApplication::sendEvent(View()->viewport(), &help);
+    EXPECT_EQ(QToolTip::text().section('\n', 1), QString("Left %1, Top %2, Width %3, Height %4")
+                                                     .arg(tile.Left)
+                                                     .arg(tile.Top)
+                                                     .arg(tile.Width)
+                                                     .arg(tile.Height))
+        << "the stored numbers";
 }
 
 TEST_F(StrategicMap, ClickingAMapWithoutConnectionsShowsItsMessageAsTheMapListDoes) {

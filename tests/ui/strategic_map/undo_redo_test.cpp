@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
@@ -39,14 +41,14 @@ TEST_F(UndoRedo, EveryKindOfEditIsTakenBackAndMadeAgainExactly) {
              TypeInto(Field("txtMapCenterX"), "412");
              PressTab(Field("txtMapCenterX"));
          },
-         "Edit Center X"},
+         "Edit Center X of 000 Ashford.btd"},
         {"arrow field commit",
          [this] {
              TypeInto(Field("txtArrowHeight"), "7");
              PressTab(Field("txtArrowHeight"));
          },
-         "Edit Arrow Height"},
-        {"arrow picked", [this] { PickFromDropDown(Arrows(), 20); }, "Pick Arrow"},
+         "Edit Height of Arrow 000"},
+        {"arrow picked", [this] { PickFromDropDown(Arrows(), 20); }, "Set Arrow 020 of 000 \u2192 001"},
         {"connection added",
          [this] {
              WhenModalOpens([](QDialog* dialog) {
@@ -56,25 +58,25 @@ TEST_F(UndoRedo, EveryKindOfEditIsTakenBackAndMadeAgainExactly) {
              Click(Button("cmdAddConnection"));
              Reactivate();
          },
-         "Add Connection"},
+         "Add Connection 000 \u2192 009"},
         {"connection deleted",
          [this] {
              dialogs_.WillAnswer(Answer::Yes);
              Click(Button("cmdDeleteConnection"));
          },
-         "Delete Connection"},
+         "Delete Connection 000 \u2192 001"},
         {"tile dragged",
          [this] {
              const QPointF grab = GrabPoint(MapItemKind::Tile, 0);
              DragOnMap(grab, grab + QPointF(23, 41));
          },
-         "Move Tile"},
+         "Move Tile of 000 Ashford.btd"},
         {"arrow dragged",
          [this] {
              const QPointF grab = GrabPoint(MapItemKind::Arrow, 0);
              DragOnMap(grab, grab + QPointF(-15, 12));
          },
-         "Move Arrow"},
+         "Move Arrow 000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,9 @@ TEST_F(UndoRedo, BackAtTheStateOfTheLastSaveOrOpenNothingIsUnsaved) {
     EXPECT_EQ(dialogs_.Texts().size(), asked);
 }
 
-TEST_F(UndoRedo, TheWindowShowsTheStateAfterAStepAndKeepsItsSelection) {
+// After an undo or redo the window shows what the step changed, wherever the selection was, and the
+// status line names the step.
+TEST_F(UndoRedo, AStepTakenBackOrMadeAgainIsSelectedAndNamed) {
     const Campaign campaign = BuildDemoCampaign();
     OpenCampaign(campaign);
     ClickListRow(List("lstMaps"), 3);
@@ -152,24 +156,63 @@ TEST_F(UndoRedo, TheWindowShowsTheStateAfterAStepAndKeepsItsSelection) {
     Undo();
     EXPECT_EQ(data_.StrMap[3].Left, campaign.tables.StrMap[3].Left);
     EXPECT_EQ(Field("txtMapLeft")->text(), QString::number(campaign.tables.StrMap[3].Left));
+    const QString map3 = List("lstMaps")->item(3)->text();
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "Undone: Edit Left of " + map3);
     Redo();
     EXPECT_EQ(Field("txtMapLeft")->text(), "42");
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "Redone: Edit Left of " + map3);
 
     ClickListRow(List("lstMaps"), 5);
     ClickListRow(List("lstConnections"), 2);
     TypeInto(Field("txtArrowLeft"), "333");
     PressTab(Field("txtArrowLeft"));
     const int arrow = Arrows()->currentIndex();
-    ClickListRow(List("lstConnections"), 3);
-    Undo();  // the arrow's Left, while another connection is selected
+    ClickListRow(List("lstMaps"), 7);
+    Undo();  // the arrow's Left, while map 7 is selected: map 5's connection that uses it is shown
     EXPECT_EQ(data_.StrArrow[arrow].Left, campaign.tables.StrArrow[arrow].Left);
     EXPECT_EQ(List("lstMaps")->currentRow(), 5);
-    EXPECT_EQ(List("lstConnections")->currentRow(), 3);
+    EXPECT_EQ(Arrows()->currentIndex(), arrow);
+    EXPECT_EQ(Field("txtArrowLeft")->text(), QString::number(campaign.tables.StrArrow[arrow].Left));
+
     Undo();  // map 3's Left, while map 5 is selected
-    EXPECT_EQ(List("lstMaps")->currentRow(), 5);
-    EXPECT_EQ(Field("txtMapLeft")->text(), QString::number(campaign.tables.StrMap[5].Left));
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3);
+    EXPECT_EQ(Field("txtMapLeft")->text(), QString::number(campaign.tables.StrMap[3].Left));
     EXPECT_EQ(TablesOf(data_), campaign.tables);
+
+    // A connection's step shows that connection.
+    ClickListRow(List("lstMaps"), 5);
+    ClickListRow(List("lstConnections"), 1);
+    const int destination =
+        window_->findChild<QListWidget*>("lstConnections")->currentItem()->data(Qt::UserRole).toInt();
+    PickFromDropDown(Arrows(), 40);
+    ClickListRow(List("lstMaps"), 0);
+    Undo();
+    EXPECT_EQ(List("lstMaps")->currentRow(), 5);
+    EXPECT_EQ(List("lstConnections")->currentRow(), 1);
+    EXPECT_EQ(Arrows()->currentIndex(), campaign.tables.Connections(5, destination));
+    EXPECT_TRUE(window_->statusBar()->currentMessage().startsWith("Undone: Set Arrow 040 of 005 "));
     EXPECT_TRUE(dialogs_.shown.empty()) << "a step shows no message, also where a map has no connection";
+}
+
+// An arrow that no connection uses is shown alone again, given to no connection.
+TEST_F(UndoRedo, AnArrowShownAloneIsShownAgainByItsStep) {
+    Campaign campaign = DemoWithConnectionsOfMap0({});
+    for (int from = 0; from < kMapCount; ++from) {
+        for (int to = 0; to < kMapCount; ++to) {
+            if (campaign.tables.Connections(from, to) == 77) campaign.tables.Connections(from, to) = 1;
+        }
+    }
+    OpenCampaign(campaign);
+    dialogs_.shown.clear();
+    PickFromDropDown(Arrows(), 77);
+    TypeInto(Field("txtArrowTop"), "5");
+    PressTab(Field("txtArrowTop"));
+    ClickListRow(List("lstMaps"), 2);
+    Undo();
+    EXPECT_EQ(Arrows()->currentIndex(), 77);
+    EXPECT_EQ(Field("txtArrowTop")->text(), QString::number(campaign.tables.StrArrow[77].Top));
+    EXPECT_EQ(TablesOf(data_), campaign.tables) << "showing the arrow gave it to no connection";
+    EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(UndoRedo, UndoingTheOnlyConnectionOfAMapShowsNoMessageAndDisablesDelete) {
@@ -210,6 +253,54 @@ TEST_F(UndoRedo, OnlyChangesAreStepsAndOpeningAFileClearsTheHistoryButTheMapFile
     OpenCampaign(BuildDemoCampaign(), /*viaMenu=*/true);
     EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditUndo"));
     EXPECT_FALSE(MenuEntryEnabled("mnuEdit", "mnuEditRedo"));
+}
+
+// In a number field Ctrl+Z and the redo keys take back the field's own typing while it has some;
+// otherwise, and once a commit has made the typing a step, they undo and redo the tables.
+TEST_F(UndoRedo, TheUndoKeysReachTheTablesWheneverTheFieldHasNoTypingOfItsOwn) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    const QString left = QString::number(campaign.tables.StrMap[0].Left);
+    TypeInto(Field("txtMapTop"), "9");
+    PressTab(Field("txtMapTop"));
+    QLineEdit* field = Field("txtMapLeft");
+    const auto press = [field](Qt::KeyboardModifiers modifiers, Qt::Key key = Qt::Key_Z) {
+        QTest::keyClick(field, key, modifiers);
+    };
+
+    TypeInto(field, "55");
+    for (int i = 0; i < 5 && field->isUndoAvailable(); ++i) {
+        press(Qt::ControlModifier);
+        EXPECT_EQ(data_.StrMap[0].Top, 9) << "the field's typing, not the tables";
+    }
+    EXPECT_EQ(field->text(), left);
+    press(Qt::ControlModifier);  // no typing left in the field
+    EXPECT_EQ(data_.StrMap[0].Top, campaign.tables.StrMap[0].Top);
+    EXPECT_TRUE(field->hasFocus());
+
+    TypeInto(field, "55");
+    while (field->isUndoAvailable()) press(Qt::ControlModifier);
+    press(Qt::ControlModifier | Qt::ShiftModifier);  // the field has typing to redo
+    EXPECT_EQ(data_.StrMap[0].Top, campaign.tables.StrMap[0].Top) << "the tables' redo waits";
+    EXPECT_NE(field->text(), left);
+    TypeInto(field, left);
+    while (field->isUndoAvailable()) press(Qt::ControlModifier);
+    while (field->isRedoAvailable()) press(Qt::ControlModifier | Qt::ShiftModifier);
+    field->setText(left);  // as shown: no typing to undo or redo
+    press(Qt::ControlModifier, Qt::Key_Y);
+    EXPECT_EQ(data_.StrMap[0].Top, 9) << "Ctrl+Y redoes the tables";
+    press(Qt::ControlModifier);
+    press(Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(data_.StrMap[0].Top, 9) << "and so does Ctrl+Shift+Z";
+
+    // A value committed by a command, the focus still in the field, is a step of the tables.
+    TypeInto(field, "66");
+    dialogs_.WillChoose(ChosenFile{JoinPath(folder_, "keys.bwp"), "keys.bwp"});
+    QTest::keyClick(field, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(data_.StrMap[0].Left, 66);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(data_.StrMap[0].Left, campaign.tables.StrMap[0].Left);
+    EXPECT_EQ(field->text(), left);
 }
 
 TEST_F(UndoRedo, TheShortcutsWorkInTheMainWindowAndInTheMapWindow) {

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#pragma once
-// The demo campaign as the model holds it after an Open, built without touching the disk.
+#include "demo_data.h"
 
 #include "mapfiles/btd_records.h"
-#include "mapfiles/demo_campaign.h"
-#include "model/strategic_data.h"
 
 namespace bw::test {
 
-inline StrategicData DemoData(const Campaign& campaign = BuildDemoCampaign()) {
+StrategicData DemoData(const Campaign& campaign) {
     StrategicData data;
     AssignTables(data, campaign.tables);
     data.ExitLinks.cells.fill(kNoExit);
@@ -25,8 +22,7 @@ inline StrategicData DemoData(const Campaign& campaign = BuildDemoCampaign()) {
     return data;
 }
 
-// The victory location of map `from` that exits to `to`, -1 when there is none.
-inline int ExitTo(const StrategicData& data, int from, int to) {
+int ExitTo(const StrategicData& data, int from, int to) {
     for (int v = 0; v < kVictoryLocationCount; ++v) {
         if (data.ExitLinks(from, v) == to) return v;
     }

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "campaign_text/campaign_folder.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <span>
+
+#include "mapfiles/roster_scan.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw {
+
+namespace {
+
+bool IsJsonName(std::string_view name) {
+    const std::string_view ext = kJsonExtension;
+    return name.size() > ext.size() && EqualsIgnoringCase(name.substr(name.size() - ext.size()), ext);
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Writes text as the whole content of path unless the file already holds exactly that.
+Status WriteTextFile(const std::string& path, const std::string& text) {
+    if (RegularFileExists(path)) {
+        if (Result<std::string> old = ReadWholeFile(path); old && *old == text) return {};
+    }
+    return WriteFileReplacing(path, Bytes(text));
+}
+
+// The names of the map text files in a folder ("Ashford.btd.json"); none when there is no folder.
+Result<std::vector<std::string>> MapTextNames(const std::string& folder) {
+    if (!IsFolder(folder)) return std::vector<std::string>{};
+    Result<std::vector<FolderEntry>> listing = ListFolder(folder, IsJsonName);
+    if (!listing) return listing.error();
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : *listing) {
+        if (entry.regularFile && !entry.hidden) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool CarriesCampaignFormat(const std::string& path) {
+    Result<std::string> text = ReadWholeFile(path);
+    if (!text) return false;
+    try {
+        const auto json = nlohmann::json::parse(*text);
+        return json.is_object() && json.value("format", std::string()) == kCampaignFormat;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string MapTextLabel(const std::string& mapFileName) {
+    return std::string(kMapTextsFolderName) + "/" + mapFileName + kJsonExtension;
+}
+
+Result<CampaignText> CampaignOfGame(const StrategicData& data) {
+    CampaignText campaign;
+    campaign.tables.tables = TablesOf(data);
+    campaign.tables.roster = data.Roster.Texts();
+    const std::string mapsFolder = FindMapsFolder(data.GameFolder);
+    for (const std::string& text : data.Roster.Texts()) {
+        const std::string name = RosterFileName(text);
+        Result<BtdRecords> records = ReadBtdRecords(JoinPath(mapsFolder, name));
+        if (!records) return records.error();
+        campaign.maps.push_back(CampaignMapText{name, *records});
+    }
+    return campaign;
+}
+
+Status WriteCampaignText(const CampaignText& campaign, const std::string& folder) {
+    const std::string mapsFolder = JoinPath(folder, kMapTextsFolderName);
+    if (Status made = CreateFolders(mapsFolder); !made) return made;
+    std::set<std::string> written;
+    for (const CampaignMapText& map : campaign.maps) {
+        const std::string name = map.fileName + kJsonExtension;
+        written.insert(name);
+        std::string text;
+        try {
+            text = MapFileJson(map.records);
+        } catch (const nlohmann::json::exception&) {
+            return Error{JoinPath(mapsFolder, name),
+                         "a text of this map file could not be turned into UTF-8"};
+        }
+        if (Status s = WriteTextFile(JoinPath(mapsFolder, name), text); !s) return s;
+    }
+    Result<std::vector<std::string>> present = MapTextNames(mapsFolder);
+    if (!present) return present.error();
+    for (const std::string& name : *present) {
+        const std::string path = JoinPath(mapsFolder, name);
+        if (written.count(name) == 0 && CarriesCampaignFormat(path)) {
+            if (Status removed = RemoveFile(path); !removed) return removed;
+        }
+    }
+    std::string text;
+    try {
+        text = CampaignJson(campaign.tables);
+    } catch (const nlohmann::json::exception&) {
+        return Error{JoinPath(folder, kCampaignFileName), "a map file's name is not valid UTF-8"};
+    }
+    return WriteTextFile(JoinPath(folder, kCampaignFileName), text);
+}
+
+Result<CampaignTextRead> ReadCampaignText(const std::string& folder) {
+    CampaignTextRead read;
+    Result<std::string> campaignText = ReadWholeFile(JoinPath(folder, kCampaignFileName));
+    if (!campaignText) return campaignText.error();
+    std::optional<CampaignTables> tables = ParseCampaignJson(*campaignText, kCampaignFileName, read.problems);
+    const std::string mapsFolder = JoinPath(folder, kMapTextsFolderName);
+    Result<std::vector<std::string>> present = MapTextNames(mapsFolder);
+    if (!present) return present.error();
+    if (!tables) {
+        // Without the roster the map texts cannot be matched to map files, but their own problems
+        // can still be told in the same run.
+        for (const std::string& name : *present) {
+            Result<std::string> mapText = ReadWholeFile(JoinPath(mapsFolder, name));
+            if (!mapText) return mapText.error();
+            (void)ParseMapFileJson(*mapText, std::string(kMapTextsFolderName) + "/" + name, read.problems);
+        }
+        return read;
+    }
+    CampaignText campaign;
+    campaign.tables = *tables;
+    std::set<std::string> listed;
+    for (std::size_t i = 0; i < tables->roster.size(); ++i) {
+        const std::string& rosterText = tables->roster[i];
+        const std::string fileName = RosterFileName(rosterText);
+        const std::string textName = fileName + kJsonExtension;
+        listed.insert(textName);
+        const std::string rosterPath = "$.roster[" + std::to_string(i) + "]";
+        if (std::find(present->begin(), present->end(), textName) == present->end()) {
+            read.problems.push_back({kCampaignFileName, rosterPath,
+                                     "the map file " + fileName + " has no " + MapTextLabel(fileName)});
+            continue;
+        }
+        Result<std::string> mapText = ReadWholeFile(JoinPath(mapsFolder, textName));
+        if (!mapText) return mapText.error();
+        std::optional<BtdRecords> records = ParseMapFileJson(*mapText, MapTextLabel(fileName), read.problems);
+        if (!records) continue;
+        if (records->Header.MapIndex != MapIndexFromItem(rosterText)) {
+            read.problems.push_back({MapTextLabel(fileName), "$.header.mapIndex",
+                                     "the map index " + std::to_string(records->Header.MapIndex) +
+                                         " differs from the roster's \"" + rosterText + "\" in " +
+                                         kCampaignFileName + "; change both"});
+            continue;
+        }
+        campaign.maps.push_back(CampaignMapText{fileName, *records});
+    }
+    for (const std::string& name : *present) {
+        if (listed.count(name) == 0) {
+            read.problems.push_back(
+                {std::string(kMapTextsFolderName) + "/" + name, "$",
+                 std::string("this map file is not in the roster of ") + kCampaignFileName});
+        }
+    }
+    if (read.problems.empty()) read.campaign = std::move(campaign);
+    return read;
+}
+
+}  // namespace bw

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A campaign's folder of text files: campaign.json, and maps/<map file name>.json for each map file
+// of the roster ("maps/Ashford.btd.json" for Maps/Ashford.btd).
+
+#include <string>
+#include <vector>
+
+#include "campaign_text/campaign_json.h"
+#include "platform/result.h"
+
+namespace bw {
+
+inline constexpr const char* kCampaignFileName = "campaign.json";
+inline constexpr const char* kMapTextsFolderName = "maps";
+inline constexpr const char* kJsonExtension = ".json";
+
+struct CampaignMapText {
+    std::string fileName;  // the map file's name in the Maps folder, as the roster lists it
+    BtdRecords records;
+    friend bool operator==(const CampaignMapText&, const CampaignMapText&) = default;
+};
+
+struct CampaignText {
+    CampaignTables tables;
+    std::vector<CampaignMapText> maps;  // in roster order
+    friend bool operator==(const CampaignText&, const CampaignText&) = default;
+};
+
+// The name a problem or message gives a map's text file: "maps/Ashford.btd.json".
+std::string MapTextLabel(const std::string& mapFileName);
+
+// The campaign as data holds it: its tables, its roster, and the records of each map file of the
+// roster, read from the Maps folder of data.GameFolder.
+Result<CampaignText> CampaignOfGame(const StrategicData& data);
+
+// Writes the text files into folder (made when missing). Each file is replaced whole once its new
+// text is on disk, and left untouched when it already holds that text. A map text of an earlier
+// export (a file of the maps folder carrying the campaign format) whose map is no longer in the
+// roster is removed; any other file is left alone.
+Status WriteCampaignText(const CampaignText& campaign, const std::string& folder);
+
+// What reading a campaign's folder gave: the campaign when every file was read without a problem,
+// otherwise each problem found.
+struct CampaignTextRead {
+    std::optional<CampaignText> campaign;
+    TextProblems problems;
+};
+
+// Reads and checks campaign.json and the map texts its roster names. A file that cannot be read is
+// an Error; everything wrong inside the files is a problem. The roster and the map texts must agree:
+// each listed map file has its text, each text in the maps folder is listed, and a roster text's
+// index is its map file's map index.
+Result<CampaignTextRead> ReadCampaignText(const std::string& folder);
+
+}  // namespace bw

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "campaign_text/json_reader.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/text.h"
+
+namespace bw {
+
+std::string TextProblem::Text() const { return file + ": " + path + ": " + problem; }
+
+std::string MemberPath(const std::string& path, std::string_view key) {
+    return path + "." + std::string(key);
+}
+
+std::string ElementPath(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string FieldJsonText(std::string_view field) {
+    const std::size_t end = field.find_last_not_of('\0');
+    return AnsiToUtf8(end == std::string_view::npos ? std::string_view() : field.substr(0, end + 1));
+}
+
+void JsonReader::Problem(const std::string& path, std::string problem) {
+    problems_.push_back(TextProblem{file_, path, std::move(problem)});
+}
+
+std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
+    try {
+        return OrderedJson::parse(text);
+    } catch (const OrderedJson::parse_error& e) {
+        // What follows the library's "[json.exception.parse_error.101] " prefix says where and why.
+        std::string what = e.what();
+        const std::size_t close = what.find("] ");
+        if (close != std::string::npos) what = what.substr(close + 2);
+        Problem("$", "not valid JSON: " + what);
+        return std::nullopt;
+    }
+}
+
+bool JsonReader::Object(const OrderedJson& value, const std::string& path,
+                        std::initializer_list<const char*> required,
+                        std::initializer_list<const char*> optional) {
+    if (!value.is_object()) {
+        Problem(path, "expected an object");
+        return false;
+    }
+    for (const char* key : required) {
+        if (!value.contains(key)) Problem(path, std::string("missing key \"") + key + "\"");
+    }
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        const auto known = [&](const char* key) { return it.key() == key; };
+        if (std::none_of(required.begin(), required.end(), known) &&
+            std::none_of(optional.begin(), optional.end(), known)) {
+            Problem(path, "unknown key \"" + it.key() + "\"");
+        }
+    }
+    return true;
+}
+
+bool JsonReader::Array(const OrderedJson& value, const std::string& path, std::optional<std::size_t> count) {
+    if (!value.is_array()) {
+        Problem(path, "expected an array");
+        return false;
+    }
+    if (count && value.size() != *count) {
+        Problem(path,
+                "expected " + std::to_string(*count) + " elements, found " + std::to_string(value.size()));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::int64_t> JsonReader::Integer(const OrderedJson& value, const std::string& path,
+                                                std::int64_t low, std::int64_t high) {
+    const std::string range = " (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(high)) {
+            Problem(path, "the value " + std::to_string(v) + " is out of range" + range);
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < low || v > high) {
+            Problem(path, "the value " + std::to_string(v) + " is out of range" + range);
+            return std::nullopt;
+        }
+        return v;
+    }
+    if (value.is_number()) {
+        Problem(path, "expected a whole number, found " + value.dump() + range);
+    } else {
+        Problem(path, "expected a whole number" + range);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> JsonReader::Int32(const OrderedJson& value, const std::string& path) {
+    const auto v = Integer(value, path, std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max());
+    if (!v) return std::nullopt;
+    return static_cast<std::int32_t>(*v);
+}
+
+std::optional<std::uint8_t> JsonReader::Byte(const OrderedJson& value, const std::string& path) {
+    const auto v = Integer(value, path, 0, 255);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint8_t>(*v);
+}
+
+std::optional<std::string> JsonReader::Text(const OrderedJson& value, const std::string& path) {
+    if (!value.is_string()) {
+        Problem(path, "expected a text");
+        return std::nullopt;
+    }
+    return value.get<std::string>();
+}
+
+std::optional<std::string> JsonReader::FieldBytes(const std::string& utf8, const std::string& path,
+                                                  std::size_t fieldSize) {
+    Result<std::string> bytes = Utf8ToAnsi(utf8);
+    if (!bytes) {
+        Problem(path, bytes.error().reason);
+        return std::nullopt;
+    }
+    if (bytes->size() > fieldSize) {
+        Problem(path, "the text takes " + std::to_string(bytes->size()) + " bytes, and its field holds " +
+                          std::to_string(fieldSize));
+        return std::nullopt;
+    }
+    return *bytes;
+}
+
+bool JsonReader::FormatAndVersion(const OrderedJson& root) {
+    const std::size_t before = problems_.size();
+    // A missing key has been noted by Object already.
+    if (const auto format = root.find("format"); format != root.end()) {
+        if (!format->is_string() || format->get<std::string>() != kCampaignFormat) {
+            Problem("$.format", std::string("expected \"") + kCampaignFormat + "\"");
+        }
+    }
+    if (const auto version = root.find("version"); version != root.end()) {
+        if (!version->is_number_integer() || version->get<std::int64_t>() != kCampaignFormatVersion) {
+            Problem("$.version", "version " + version->dump() + " is not one this program reads (it reads " +
+                                     std::to_string(kCampaignFormatVersion) + ")");
+        }
+    }
+    return problems_.size() == before;
+}
+
+}  // namespace bw

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/cli_link.h"
+
+#include <istream>
+#include <ostream>
+
+#include "check/consistency_check.h"
+#include "cli/cli_load.h"
+#include "commands/open_tables.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+
+namespace bw::cli {
+
+namespace {
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::string Stem(const std::string& fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
+}
+
+bool UserConfirms(const std::string& what, CliContext& cli) {
+    cli.out << what << " [y/N] " << std::flush;
+    std::string answer;
+    if (!std::getline(cli.in, answer)) return false;
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
+}
+
+// The model as it will be once the edit is written: its tables, and the exit links its map files give.
+StrategicData AfterEdit(const StrategicData& data, const LinkEdit& edit) {
+    StrategicData after = data;
+    ApplyLinkTables(after, edit);
+    for (const MapFileChange& file : edit.files) {
+        for (int v = 0; v < kVictoryLocationCount; ++v) {
+            after.ExitLinks(file.before.map, v) = ExitLinkOf(file.after[static_cast<std::size_t>(v)]);
+        }
+    }
+    return after;
+}
+
+}  // namespace
+
+std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument) {
+    if (AllDigits(argument) && argument.size() <= 3) {
+        const int index = std::stoi(argument);
+        for (int p = 0; p < roster.Count(); ++p) {
+            if (MapIndexFromItem(roster.At(p)) == index) return p;
+        }
+        return std::nullopt;
+    }
+    for (int p = 0; p < roster.Count(); ++p) {
+        const std::string name = RosterFileName(roster.At(p));
+        if (EqualsIgnoringCase(name, argument) || EqualsIgnoringCase(Stem(name), argument)) return p;
+    }
+    return std::nullopt;
+}
+
+int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::string& b,
+                const LinkPlanner& plan, CliContext& cli) {
+    StrategicData data;
+    if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err))
+        return *failed;
+    const std::optional<int> mapA = MapNamed(data.Roster, a);
+    const std::optional<int> mapB = MapNamed(data.Roster, b);
+    for (const auto& [map, argument] : {std::pair{mapA, a}, std::pair{mapB, b}}) {
+        if (!map) {
+            cli.err << "error: no map of the map list is \"" << argument
+                    << "\"; name a map by its index (5 or 005) or its map file (Fenwick.btd)\n";
+            return kExitUsage;
+        }
+    }
+    Result<LinkEdit> edit = plan(data, *mapA, *mapB);
+    if (!edit) {
+        cli.err << "error: " << edit.error().reason << '\n';
+        return kExitFindings;
+    }
+    if (edit->Empty()) {
+        cli.out << "Nothing to write: " << edit->name << " is there already.\n";
+        return kExitPass;
+    }
+
+    const StrategicData after = AfterEdit(data, *edit);
+    if (!options.noCheck) {
+        const std::vector<CheckFinding> findings = CheckFindings(after);
+        if (!findings.empty()) {
+            cli.err << "error: the check finds problems once this is written; nothing was written:";
+            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, after.Roster);
+            cli.err << '\n';
+            return kExitFindings;
+        }
+    }
+    const bool patchFile = KindOfFile(BaseName(data.OpenedPath)) == FileKind::PatchFile;
+    cli.out << edit->name << " writes:\n";
+    for (const std::string& line : DescribeLinkEdit(data, *edit)) cli.out << "  " << line << '\n';
+    if (!edit->connections.empty() || !edit->arrows.empty()) {
+        cli.out << "  the tables of " << data.OpenedPath
+                << (patchFile ? " (the whole patch file)\n" : " (in place)\n");
+    }
+    if (!options.yes) {
+        if (!cli.inputIsTerminal) {
+            cli.err << "error: no terminal to ask whether to write; use --yes to write\n";
+            return kExitFindings;
+        }
+        if (!UserConfirms("Write it?", cli)) {
+            cli.err << "Nothing was written.\n";
+            return kExitFindings;
+        }
+    }
+    const bool tablesChange = !edit->connections.empty() || !edit->arrows.empty();
+    const auto writeTables = [&]() -> Status {
+        if (!tablesChange) return {};
+        return patchFile ? WritePatchFile(after, data.OpenedPath)
+                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after));
+    };
+    if (Status written = WriteLinkFiles(data, *edit, writeTables); !written) {
+        cli.err << "error: " << written.error().Text() << '\n';
+        return kExitReadFailure;
+    }
+    cli.out << "Done: " << edit->name << '\n';
+    return kExitPass;
+}
+
+}  // namespace bw::cli

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the link and unlink subcommands share: naming a map on the command line, and writing a link's
+// edit as File > Save would, the map files and the tables together or not at all.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cli/commands.h"
+#include "model/strategic_data.h"
+#include "ui/link/link_edit.h"
+
+namespace bw::cli {
+
+// The map list position a command-line argument names: a map index ("5", "005") or a map file's name
+// ("Fenwick.btd", also without the extension, in any letter case). Nothing when none matches.
+std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument);
+
+struct LinkRunOptions {
+    std::string file;  // the CC4.EXE or patch file whose tables change
+    std::optional<std::string> gameFolder;
+    bool noCheck = false;
+    bool yes = false;
+};
+
+// Loads the file's tables and map files, then plans with plan(data) and, after the check of the result
+// and the question (or --yes), writes the map files and the tables: the executable in place, a patch
+// file whole. Gives the exit status: 0 written, 1 refused, 2 a file could not be read or written, 64
+// wrong usage.
+using LinkPlanner = std::function<Result<LinkEdit>(const StrategicData& data, int a, int b)>;
+int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::string& b,
+                const LinkPlanner& plan, CliContext& cli);
+
+}  // namespace bw::cli

@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/link/link_edit.h"
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "ui/mapfile_editor/map_file_save.h"
+
+namespace bw {
+
+namespace {
+
+std::string MapText(const StrategicData& data, int map) {
+    return map < data.Roster.Count() ? data.Roster.At(map) : "map " + std::to_string(map);
+}
+
+const char* TypeText(std::int32_t typeCode) {
+    for (const VictoryLocationType& type : kVictoryLocationTypes) {
+        if (type.TypeCode == typeCode) return type.Text;
+    }
+    return "type code";
+}
+
+// A slot as the map file editor would show it: "exit "Road to Fenwick" at 62, 30 to 005 Fenwick.btd".
+std::string SlotText(const StrategicData& data, const VictoryLocation& slot) {
+    if (slot.TypeCode == 0) return "UNUSED";
+    std::string text = std::string(TypeText(slot.TypeCode));
+    if (text == "type code") text += " " + std::to_string(slot.TypeCode);
+    text += " \"" + AnsiToUtf8(TrimAtNull(slot.Name)) + "\" at tile " + std::to_string(slot.TileX) + ", " +
+            std::to_string(slot.TileY);
+    if (slot.TypeCode == kExitLocationType) {
+        text += slot.Destination == kOffMap    ? " off the map"
+                : slot.Destination < kMapCount ? " to " + MapText(data, slot.Destination)
+                                               : " to " + std::to_string(slot.Destination);
+    }
+    return text;
+}
+
+std::string RectText(const StrArrowEntry& r) {
+    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Width) + " x " +
+           std::to_string(r.Height);
+}
+
+std::string ConnectionText(const StrategicData& data, int from, int to) {
+    return "Connection " + MapText(data, from) + " -> " + MapText(data, to);
+}
+
+std::string CellText(std::int32_t arrow) {
+    return arrow == kNoConnection ? "none" : "arrow " + ThreeDigits(arrow);
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkEdit& edit) {
+    std::vector<std::string> lines;
+    for (const MapFileChange& file : edit.files) {
+        const std::string name = BaseName(file.before.path);
+        if (file.before.records.Header.Stamp != kBtdStamp) {
+            lines.push_back(name + ": the header's stamp becomes " + std::to_string(kBtdStamp));
+        }
+        for (int v = 0; v < kVictoryLocationCount; ++v) {
+            const VictoryLocation& was = file.before.records.Locations[static_cast<std::size_t>(v)];
+            const VictoryLocation& is = file.after[static_cast<std::size_t>(v)];
+            if (was == is) continue;
+            lines.push_back(name + ", victory location " + std::to_string(v) + ": " + SlotText(data, is) +
+                            " (was " + SlotText(data, was) + ")");
+        }
+    }
+    for (const ConnectionChange& c : edit.connections) {
+        lines.push_back(ConnectionText(data, c.from, c.to) + ": " + CellText(c.arrow) + " (was " +
+                        CellText(data.Connections(c.from, c.to)) + ")");
+    }
+    for (const ArrowChange& a : edit.arrows) {
+        lines.push_back("Arrow " + ThreeDigits(a.arrow) + ": " + RectText(a.rect) + " (was " +
+                        RectText(data.StrArrow[static_cast<std::size_t>(a.arrow)]) + ")");
+    }
+    return lines;
+}
+
+std::string MapFilesQuestion(const LinkEdit& edit) {
+    if (edit.files.empty()) return {};
+    std::string names;
+    for (std::size_t i = 0; i < edit.files.size(); ++i) {
+        if (i > 0) names += i + 1 == edit.files.size() ? " and " : ", ";
+        names += edit.files[i].before.path;
+    }
+    return std::string(edit.files.size() == 1 ? "This writes the map file " : "This writes the map files ") +
+           names + " at once (a map file is not part of Undo). Go ahead?";
+}
+
+Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit, const std::function<Status()>& alsoWrite) {
+    std::vector<MapFileToWrite> writes;
+    for (const MapFileChange& file : edit.files) {
+        writes.push_back(MapFileToWrite{file.before.path, static_cast<std::uint8_t>(file.before.map),
+                                        file.after, file.before.records.Text});
+    }
+    if (writes.empty()) return alsoWrite ? alsoWrite() : Status();
+    return SaveMapFiles(writes, data.ExitLinks, alsoWrite);
+}
+
+void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {
+    for (const ConnectionChange& c : edit.connections) data.Connections(c.from, c.to) = c.arrow;
+    for (const ArrowChange& a : edit.arrows) data.StrArrow[static_cast<std::size_t>(a.arrow)] = a.rect;
+    if (!edit.connections.empty() || !edit.arrows.empty()) data.Dirty = true;
+}
+
+Status ApplyLinkEdit(StrategicData& data, const LinkEdit& edit) {
+    if (Status written = WriteLinkFiles(data, edit); !written) return written;
+    ApplyLinkTables(data, edit);
+    return {};
+}
+
+void MergeLinkEdit(LinkEdit& into, const LinkEdit& more) {
+    for (const MapFileChange& file : more.files) {
+        auto same = std::find_if(into.files.begin(), into.files.end(),
+                                 [&](const MapFileChange& f) { return f.before.map == file.before.map; });
+        if (same != into.files.end()) {
+            same->after = file.after;
+        } else {
+            into.files.push_back(file);
+        }
+    }
+    for (const ConnectionChange& c : more.connections) {
+        auto same = std::find_if(into.connections.begin(), into.connections.end(),
+                                 [&](const ConnectionChange& x) { return x.from == c.from && x.to == c.to; });
+        if (same != into.connections.end()) {
+            same->arrow = c.arrow;
+        } else {
+            into.connections.push_back(c);
+        }
+    }
+    for (const ArrowChange& a : more.arrows) {
+        auto same = std::find_if(into.arrows.begin(), into.arrows.end(),
+                                 [&](const ArrowChange& x) { return x.arrow == a.arrow; });
+        if (same != into.arrows.end()) {
+            same->rect = a.rect;
+        } else {
+            into.arrows.push_back(a);
+        }
+    }
+}
+
+}  // namespace bw

@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/link/link_planner.h"
+
+#include "mapfiles/roster_scan.h"
+#include "platform/file_io.h"
+#include "platform/text.h"
+#include "ui/main/connections.h"
+#include "ui/mapfile_editor/btd_editor.h"
+
+namespace bw {
+
+namespace {
+
+std::string MapText(const StrategicData& data, int map) {
+    return map < data.Roster.Count() ? data.Roster.At(map) : "Map " + std::to_string(map);
+}
+
+bool IsMap(int map) { return map >= 0 && map < kMapCount; }
+
+bool IsExit(const VictoryLocation& slot) { return slot.TypeCode == kExitLocationType; }
+
+bool IsExitTo(const VictoryLocation& slot, int destination) {
+    return IsExit(slot) && slot.Destination == destination;
+}
+
+bool IsArrow(std::int32_t arrow) { return arrow >= 0 && arrow < kArrowCount; }
+
+bool OnScreen(const StrArrowEntry& r) {
+    return r.Left >= 0 && r.Left <= 800 && r.Top >= 0 && r.Top <= 600 && r.Width >= 1 && r.Height >= 1;
+}
+
+// Refuses a map that would need a new connection while it has the most one map can have.
+std::optional<std::string> LimitProblem(const StrategicData& data, int from, int to) {
+    if (data.Connections(from, to) != kNoConnection) return std::nullopt;
+    if (ConnectionCount(data.Connections, from) < kMaxConnections) return std::nullopt;
+    return MapText(data, from) + " already has " + std::to_string(kMaxConnections) +
+           " connections, the most one map can have.";
+}
+
+// What both a proposal and a plan refuse before looking at the choice.
+std::optional<std::string> PairProblem(const StrategicData& data, int a, int b) {
+    if (!IsMap(a) || !IsMap(b)) return std::string("Choose the two maps to link.");
+    if (a == b) return std::string(kSelfLinkMessage);
+    if (std::optional<std::string> p = LimitProblem(data, a, b)) return p;
+    return LimitProblem(data, b, a);
+}
+
+std::string DestinationText(const StrategicData& data, const VictoryLocation& slot) {
+    if (slot.Destination == kOffMap) return "the exit off the map";
+    if (slot.Destination < kMapCount) return "the exit to " + MapText(data, slot.Destination);
+    return "an exit to map " + std::to_string(slot.Destination);
+}
+
+ArrowChoice ProposedDirection(const StrategicData& data, int from, int to, int avoid) {
+    const std::int32_t current = data.Connections(from, to);
+    return ArrowChoiceFor(data, IsArrow(current) ? current : ProposedArrow(data.Connections, avoid));
+}
+
+ExitChoice ProposedExit(const StrategicData& data, const ListedMapFile& file, int other) {
+    const int slot = ProposedExitSlot(file.records.Locations, other);
+    if (slot < 0) return {};
+    return ExitChoiceForSlot(data, file, other, slot);
+}
+
+// The slots of the file with the choice's exit in place, or why the choice cannot be stored.
+Result<VictoryLocations> WithExit(const StrategicData& data, const ListedMapFile& file, int other,
+                                  const ExitChoice& exit) {
+    const std::string where =
+        "victory location " + std::to_string(exit.slot) + " of " + MapText(data, file.map);
+    if (exit.slot < 0 || exit.slot >= kVictoryLocationCount) {
+        return Error{"",
+                     "Choose the victory location of " + MapText(data, file.map) + " that becomes the exit."};
+    }
+    VictoryLocations slots = file.records.Locations;
+    VictoryLocation& slot = slots[static_cast<std::size_t>(exit.slot)];
+    if (IsExit(slot) && slot.Destination != other) {
+        return Error{
+            "", "The " + where + " is " + DestinationText(data, slot) + "; choose one that is not an exit."};
+    }
+    Result<std::string> name = Utf8ToAnsi(exit.name);
+    if (!name)
+        return Error{"", "The name of the " + where + " cannot be saved: " + name.error().reason + "."};
+    if (name->size() > static_cast<std::size_t>(kVictoryLocationNameTypingLimit)) {
+        return Error{"", "The name of the " + where + " is longer than " +
+                             std::to_string(kVictoryLocationNameTypingLimit) + " characters."};
+    }
+    if (exit.tileX < 0 || exit.tileX > 255 || exit.tileY < 0 || exit.tileY > 255) {
+        return Error{"", "The tile of the " + where + " must be 0 to 255 in X and in Y."};
+    }
+    slot.TypeCode = kExitLocationType;
+    slot.Destination = static_cast<std::uint8_t>(other);
+    StoreFixedText(*name, slot.Name);
+    slot.TileX = static_cast<std::uint8_t>(exit.tileX);
+    slot.TileY = static_cast<std::uint8_t>(exit.tileY);
+    return slots;
+}
+
+std::optional<std::string> AddDirection(const StrategicData& data, int from, int to,
+                                        const ArrowChoice& choice, LinkEdit& edit) {
+    const std::string what = "the connection " + MapText(data, from) + " -> " + MapText(data, to);
+    if (!IsArrow(choice.arrow)) return "Choose the arrow for " + what + ".";
+    StrArrowEntry rect = data.StrArrow[static_cast<std::size_t>(choice.arrow)];
+    rect.Left = choice.rect.Left;
+    rect.Top = choice.rect.Top;
+    rect.Width = choice.rect.Width;
+    rect.Height = choice.rect.Height;
+    if (!OnScreen(rect)) {
+        return "Arrow " + ThreeDigits(choice.arrow) +
+               " must lie on the strategic screen: Left 0 to 800, Top 0 to 600, Width and Height at least 1.";
+    }
+    if (data.Connections(from, to) != choice.arrow) edit.connections.push_back({from, to, choice.arrow});
+    if (rect != data.StrArrow[static_cast<std::size_t>(choice.arrow)])
+        edit.arrows.push_back({choice.arrow, rect});
+    return std::nullopt;
+}
+
+void AddFile(const ListedMapFile& file, const VictoryLocations& after, LinkEdit& edit) {
+    if (after != file.records.Locations) edit.files.push_back(MapFileChange{file, after});
+}
+
+std::string PairText(const MapRoster& roster, int a, int b) {
+    return roster.TextOrEmpty(a) + " \xE2\x86\x94 " + roster.TextOrEmpty(b);  // U+2194 LEFT RIGHT ARROW
+}
+
+}  // namespace
+
+// ---- Map files
+
+Result<ListedMapFile> MapFileCache::Get(const StrategicData& data, int map) {
+    if (auto found = files_.find(map); found != files_.end()) return found->second;
+    if (!IsMap(map) || map >= data.Roster.Count()) {
+        return Error{"", "Map " + std::to_string(map) +
+                             " has no map file, so it has no victory location to be "
+                             "the exit."};
+    }
+    const std::string mapsFolder = FindMapsFolder(data.GameFolder);
+    const std::string name = RosterFileName(data.Roster.At(map));
+    if (mapsFolder.empty() || name.empty()) {
+        return Error{"", data.Roster.At(map) + " has no map file in the Maps folder."};
+    }
+    ListedMapFile file{map, JoinPath(mapsFolder, name), {}};
+    Result<BtdRecords> records = ReadBtdRecords(file.path);
+    if (!records) return Error{"", "The map file cannot be read: " + records.error().Text()};
+    if (records->Header.MapIndex != map) {
+        return Error{"",
+                     "The map file " + file.path + " carries the map index " +
+                         std::to_string(records->Header.MapIndex) + " but stands at position " +
+                         std::to_string(map) +
+                         " of the map list; maps are linked only while the map files are numbered 0, 1, 2, "
+                         "... without gaps or repeats."};
+    }
+    file.records = *records;
+    files_.emplace(map, file);
+    return file;
+}
+
+void MapFileCache::Update(const MapFileChange& change) {
+    ListedMapFile file = change.before;
+    file.records.Locations = change.after;
+    files_[file.map] = file;
+}
+
+// ---- Proposals
+
+int ArrowUseCount(const ConnectionMatrix& connections, int arrow) {
+    int uses = 0;
+    for (const std::int32_t cell : connections.cells) uses += cell == arrow ? 1 : 0;
+    return uses;
+}
+
+int ProposedArrow(const ConnectionMatrix& connections, int avoid) {
+    int best = -1;
+    int bestUses = 0;
+    for (int arrow = 0; arrow < kArrowCount; ++arrow) {
+        if (arrow == avoid) continue;
+        const int uses = ArrowUseCount(connections, arrow);
+        if (best < 0 || uses < bestUses) {
+            best = arrow;
+            bestUses = uses;
+        }
+        if (uses == 0) break;
+    }
+    return best;
+}
+
+int ProposedExitSlot(const VictoryLocations& slots, int destination) {
+    for (int v = 0; v < kVictoryLocationCount; ++v) {
+        if (IsExitTo(slots[static_cast<std::size_t>(v)], destination)) return v;
+    }
+    for (int v = 0; v < kVictoryLocationCount; ++v) {
+        if (slots[static_cast<std::size_t>(v)].TypeCode == 0) return v;
+    }
+    for (int v = 0; v < kVictoryLocationCount; ++v) {
+        if (!IsExit(slots[static_cast<std::size_t>(v)])) return v;
+    }
+    return -1;
+}
+
+std::string ProposedExitName(const MapRoster& roster, int other) {
+    std::string stem = RosterFileName(roster.TextOrEmpty(other));
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0) stem.resize(dot);
+    const std::string name = "To " + stem;
+    // Cut by characters, never inside one: a UTF-8 character's later bytes are 10xxxxxx.
+    std::string cut;
+    int characters = 0;
+    for (const char c : name) {
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (starts && ++characters > kVictoryLocationNameTypingLimit) break;
+        cut += c;
+    }
+    return cut;
+}
+
+ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& file, int other, int slot) {
+    if (slot < 0 || slot >= kVictoryLocationCount) return ExitChoice{slot, {}, 0, 0};
+    const VictoryLocation& location = file.records.Locations[static_cast<std::size_t>(slot)];
+    ExitChoice exit{slot, ProposedExitName(data.Roster, other), location.TileX, location.TileY};
+    if (IsExitTo(location, other)) exit.name = AnsiToUtf8(TrimAtNull(location.Name));
+    return exit;
+}
+
+ArrowChoice ArrowChoiceFor(const StrategicData& data, int arrow) {
+    if (!IsArrow(arrow)) return ArrowChoice{arrow, {}};
+    return ArrowChoice{arrow, data.StrArrow[static_cast<std::size_t>(arrow)]};
+}
+
+Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, int a, int b) {
+    if (std::optional<std::string> problem = PairProblem(data, a, b)) return Error{"", *problem};
+    Result<ListedMapFile> fileA = files.Get(data, a);
+    if (!fileA) return fileA.error();
+    Result<ListedMapFile> fileB = files.Get(data, b);
+    if (!fileB) return fileB.error();
+
+    LinkChoice choice;
+    choice.a = a;
+    choice.b = b;
+    choice.arrow = ProposedDirection(data, a, b, -1);
+    const bool forwardIsNew = !IsArrow(data.Connections(a, b));
+    choice.arrowBack = ProposedDirection(data, b, a, forwardIsNew ? choice.arrow.arrow : -1);
+    choice.exit = ProposedExit(data, *fileA, b);
+    choice.exitBack = ProposedExit(data, *fileB, a);
+    const auto noSlot = [&](int map, int other) {
+        return Error{"", MapText(data, map) + " has no victory location free for the exit to " +
+                             MapText(data, other) + ": all ten are exits to other maps."};
+    };
+    if (choice.exit.slot < 0) return noSlot(a, b);
+    if (choice.exitBack.slot < 0) return noSlot(b, a);
+    return choice;
+}
+
+// ---- Plans
+
+Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const LinkChoice& choice) {
+    const int a = choice.a;
+    const int b = choice.b;
+    if (std::optional<std::string> problem = PairProblem(data, a, b)) return Error{"", *problem};
+    Result<ListedMapFile> fileA = files.Get(data, a);
+    if (!fileA) return fileA.error();
+    Result<ListedMapFile> fileB = files.Get(data, b);
+    if (!fileB) return fileB.error();
+
+    LinkEdit edit;
+    edit.name = LinkStepName(data.Roster, a, b);
+    Result<VictoryLocations> slotsA = WithExit(data, *fileA, b, choice.exit);
+    if (!slotsA) return slotsA.error();
+    Result<VictoryLocations> slotsB = WithExit(data, *fileB, a, choice.exitBack);
+    if (!slotsB) return slotsB.error();
+    AddFile(*fileA, *slotsA, edit);
+    AddFile(*fileB, *slotsB, edit);
+    const StrArrowEntry& forward = choice.arrow.rect;
+    const StrArrowEntry& back = choice.arrowBack.rect;
+    if (choice.arrow.arrow == choice.arrowBack.arrow &&
+        (forward.Left != back.Left || forward.Top != back.Top || forward.Width != back.Width ||
+         forward.Height != back.Height)) {
+        return Error{"", "Both directions use arrow " + ThreeDigits(choice.arrow.arrow) +
+                             ", each with another rectangle."};
+    }
+    if (std::optional<std::string> p = AddDirection(data, a, b, choice.arrow, edit)) return Error{"", *p};
+    if (std::optional<std::string> p = AddDirection(data, b, a, choice.arrowBack, edit)) return Error{"", *p};
+    return edit;
+}
+
+Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b) {
+    if (!IsMap(a) || !IsMap(b)) return Error{"", "Choose the two maps to unlink."};
+    if (a == b) return Error{"", "A map has no link to itself to remove."};
+    LinkEdit edit;
+    edit.name = UnlinkStepName(data.Roster, a, b);
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (from >= data.Roster.Count()) continue;  // no map file: only its connection goes
+        Result<ListedMapFile> file = files.Get(data, from);
+        if (!file) return file.error();
+        VictoryLocations slots = file->records.Locations;
+        for (VictoryLocation& slot : slots) {
+            if (!IsExitTo(slot, to)) continue;
+            // As choosing "NONE" for the slot in the map file editor does.
+            slot.TypeCode = 0;
+            slot.Destination = 0;
+        }
+        AddFile(*file, slots, edit);
+    }
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (data.Connections(from, to) != kNoConnection)
+            edit.connections.push_back({from, to, kNoConnection});
+    }
+    if (edit.Empty()) {
+        return Error{"", "Nothing links " + MapText(data, a) + " and " + MapText(data, b) +
+                             ": no connection and no exit between them."};
+    }
+    return edit;
+}
+
+std::string LinkStepName(const MapRoster& roster, int a, int b) { return "Link " + PairText(roster, a, b); }
+
+std::string UnlinkStepName(const MapRoster& roster, int a, int b) {
+    return "Unlink " + PairText(roster, a, b);
+}
+
+}  // namespace bw

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Linking and unlinking maps from the main window: the Edit menu's entries, the strategic map's
+// requests, and the one way a link's edit is applied (map files first, then the tables as one step).
+
+#include <QAction>
+#include <QMenu>
+
+#include "platform/qt/qt_text.h"
+#include "ui/link/dlg_link_maps.h"
+#include "ui/link/link_planner.h"
+#include "ui/main/form1.h"
+#include "ui/strategic_map/strategic_scene.h"
+#include "ui_Form1.h"
+
+namespace bw {
+
+void Form1::SetUpLinkCommands() {
+    mnuEditLinkMaps_ = new QAction(QStringLiteral("&Link Maps..."), this);
+    mnuEditLinkMaps_->setObjectName(QStringLiteral("mnuEditLinkMaps"));
+    mnuEditLinkMaps_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuEditUnlinkMaps_ = new QAction(QStringLiteral("U&nlink Maps..."), this);
+    mnuEditUnlinkMaps_->setObjectName(QStringLiteral("mnuEditUnlinkMaps"));
+    ui->mnuEdit->addSeparator();
+    ui->mnuEdit->addAction(mnuEditLinkMaps_);
+    ui->mnuEdit->addAction(mnuEditUnlinkMaps_);
+    connect(mnuEditLinkMaps_, &QAction::triggered, this, &Form1::mnuEditLinkMaps_Click);
+    connect(mnuEditUnlinkMaps_, &QAction::triggered, this, &Form1::mnuEditUnlinkMaps_Click);
+}
+
+void Form1::mnuEditLinkMaps_Click() { LinkMaps(SelectedMap(), -1); }
+
+void Form1::mnuEditUnlinkMaps_Click() {
+    const int map = SelectedMap();
+    const int destination = SelectedDestination();
+    if (map >= 0 && destination < 0) {
+        if (!CommitFocusedField()) return;
+        dialogs_.ShowMessage("Select the connection to unlink in the Map Connections list first.");
+        return;
+    }
+    UnlinkMaps(map, destination);
+}
+
+void Form1::LinkMaps(int a, int b) {
+    if (!CommitFocusedField()) return;
+    if (!TablesLoaded(data_) || data_.Roster.Count() == 0 || a < 0) {
+        dialogs_.Beep();  // nothing opened, or no map to link
+        return;
+    }
+    if (a != SelectedMap() && a < ui->lstMaps->count()) ui->lstMaps->setCurrentRow(a);
+    dlgLinkMaps dialog(data_, dialogs_, a, b, this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.Plan()) return;
+    // OK was the confirmation: the dialog said what it writes.
+    ApplyLinkEdit(*dialog.Plan(), false);
+}
+
+void Form1::UnlinkMaps(int a, int b) {
+    if (!CommitFocusedField()) return;
+    if (!TablesLoaded(data_) || a < 0 || b < 0) {
+        dialogs_.Beep();
+        return;
+    }
+    MapFileCache files;
+    Result<LinkEdit> edit = PlanUnlink(data_, files, a, b);
+    if (!edit) {
+        dialogs_.ShowMessage(edit.error().reason);
+        return;
+    }
+    std::string question = edit->name + "?\n\nThis writes:";
+    for (const std::string& line : DescribeLinkEdit(data_, *edit)) question += "\n" + line;
+    if (!edit->files.empty())
+        question += "\n\nThe map files are written at once; Undo takes back only the tables.";
+    if (dialogs_.AskYesNo(question) != Answer::Yes) return;
+    ApplyLinkEdit(*edit, false);
+}
+
+bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
+    if (ask && !edit.files.empty() && dialogs_.AskYesNo(MapFilesQuestion(edit)) != Answer::Yes) return false;
+    if (Status written = WriteLinkFiles(data_, edit); !written) {
+        dialogs_.ShowMessage("Error: " + written.error().Text());
+        return false;
+    }
+    // An undo or redo of the step shows the first map of the link with its connection to the other.
+    StepTarget target;
+    if (!edit.connections.empty()) {
+        target.map = edit.connections.front().from;
+        target.destination = edit.connections.front().to;
+    } else if (!edit.files.empty()) {
+        target.map = edit.files.front().before.map;
+    }
+    RecordEdit(ToQString(edit.name), target, [&] { ApplyLinkTables(data_, edit); });
+    // The map files' exit links changed too, which no step of the history records.
+    ShowAfterStep(target);
+    return true;
+}
+
+}  // namespace bw

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/mapfile_editor/map_file_save.h"
+
+#include <optional>
+#include <vector>
+
+#include "platform/file_io.h"
+
+namespace bw {
+
+namespace {
+
+// What a file held before it was written: the bytes the write replaces, or nothing when the write
+// creates it.
+struct KeptFile {
+    std::string path;
+    bool existed = false;
+    std::vector<std::uint8_t> start;  // its first bytes, up to the size of the records
+};
+
+Result<KeptFile> Keep(const std::string& path) {
+    KeptFile kept{path, PathExists(path), {}};
+    if (!kept.existed) return kept;
+    kept.start.resize(kBtdRecordsSize);
+    Result<std::size_t> got = ReadFilePrefix(path, kept.start);
+    if (!got) return got.error();
+    kept.start.resize(*got);
+    return kept;
+}
+
+// Puts a written file back as it was. A file shorter than the records grew when it was written, so
+// it is replaced whole; a longer one gets its first bytes back in place, the rest having been left
+// alone by the write.
+Status PutBack(const KeptFile& kept) {
+    if (!kept.existed) return RemoveFile(kept.path);
+    if (kept.start.size() < kBtdRecordsSize) return WriteFileReplacing(kept.path, kept.start);
+    const FileBlock block{0, kept.start};
+    return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize);
+}
+
+// Puts back the first count files; the text to add to the error that made it necessary.
+std::string PutBackWritten(const std::vector<KeptFile>& kept, std::size_t count) {
+    std::string failures;
+    for (std::size_t j = 0; j < count; ++j) {
+        if (Status undone = PutBack(kept[j]); !undone) {
+            failures += " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() +
+                        "); its backup is " + kept[j].path + ".bak.";
+        }
+    }
+    if (failures.empty())
+        return count == 0 ? "" : "; nothing was changed, the map files written were put back";
+    return ";" + failures;
+}
+
+}  // namespace
+
+Status SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                    const std::function<Status()>& alsoWrite) {
+    std::vector<KeptFile> kept;
+    for (const MapFileToWrite& write : writes) {
+        Result<KeptFile> before = Keep(write.path);
+        if (!before) return before.error();
+        kept.push_back(std::move(*before));
+    }
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const MapFileToWrite& write = writes[i];
+        if (Status written = WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
+            !written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, i);
+            return error;
+        }
+    }
+    if (alsoWrite) {
+        if (Status written = alsoWrite(); !written) {
+            Error error = written.error();
+            error.reason += PutBackWritten(kept, kept.size());
+            return error;
+        }
+    }
+    for (const MapFileToWrite& write : writes) {
+        if (write.mapIndex >= kMapCount) continue;  // no row of the table
+        for (int v = 0; v < kVictoryLocationCount; ++v) {
+            exitLinks(write.mapIndex, v) = ExitLinkOf(write.locations[static_cast<std::size_t>(v)]);
+        }
+    }
+    return {};
+}
+
+}  // namespace bw

@@ -1,0 +1,203 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Import refuses a text it cannot bring back exactly, says where and why, and then writes nothing.
+
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "cli_run.h"
+#include "fixtures.h"
+
+namespace bw {
+namespace {
+
+using test::CliRun;
+using test::RunCliInProcess;
+
+// The demo campaign and its exported text, side by side.
+class ImportGuard : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = test::FreshFolder();
+        game_ = JoinPath(root_, "game");
+        ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), game_).ok());
+        exe_ = JoinPath(game_, "CC4.EXE");
+        text_ = JoinPath(root_, "text");
+        ASSERT_EQ(RunCliInProcess({"export", exe_, "--out", text_}).status, 0);
+        before_ = test::SnapshotFolder(game_);
+    }
+    std::string TextFile(const std::string& name) const {
+        return name == "campaign.json" ? JoinPath(text_, name) : JoinPath(JoinPath(text_, "maps"), name);
+    }
+    // Imports with --yes and expects a refusal that leaves every file of the game as it was.
+    void ExpectRefused(const std::string& message, int status = 1) {
+        const CliRun run = RunCliInProcess({"import", text_, "--into", exe_, "--yes"});
+        EXPECT_EQ(run.status, status) << run.err;
+        EXPECT_NE(run.err.find(message), std::string::npos) << "expected: " << message << "\nstderr:\n"
+                                                            << run.err;
+        if (status == 1) {
+            EXPECT_NE(run.err.find("Nothing was written."), std::string::npos) << run.err;
+        }
+        EXPECT_EQ(test::SnapshotFolder(game_), before_);
+    }
+
+    std::string root_;
+    std::string game_;
+    std::string exe_;
+    std::string text_;
+    std::map<std::string, std::vector<std::uint8_t>> before_;
+};
+
+struct TextEdit {
+    const char* name;
+    const char* file;  // "campaign.json", or a map text of the maps folder
+    std::string from;
+    std::string to;
+    std::string message;
+};
+
+void PrintTo(const TextEdit& edit, std::ostream* out) { *out << edit.name; }
+
+class ImportRefusal : public ImportGuard, public ::testing::WithParamInterface<TextEdit> {};
+
+TEST_P(ImportRefusal, NamesTheFileThePathAndTheProblemAndWritesNothing) {
+    test::ReplaceInFile(TextFile(GetParam().file), GetParam().from, GetParam().to);
+    ExpectRefused(GetParam().message);
+}
+
+const std::string kHotspot1 = R"("hotspot": {"x": 305, "y": 115})";
+const std::string kOldMill = R"("name": "Old mill")";
+
+const TextEdit kRefusedEdits[] = {
+    {"NameTooLong", "Ashford.btd.json", kOldMill, R"("name": "Old mill by the long weir")",
+     "maps/Ashford.btd.json: $.victoryLocations[3].name: the text takes 25 bytes, and its field holds 20"},
+    {"CharacterOutsideTheEightBitSet", "Ashford.btd.json", kOldMill, "\"name\": \"Old mill \u2603\"",
+     "maps/Ashford.btd.json: $.victoryLocations[3].name: the character \"\u2603\" (U+2603) cannot be stored "
+     "in "
+     "the game's character set"},
+    {"BaseFileNameTooLong", "Ashford.btd.json", R"("baseFileName": "Ashford")",
+     R"("baseFileName": "Ashford123")",
+     "maps/Ashford.btd.json: $.baseFileName: the text takes 10 bytes, and its field holds 9"},
+    {"BriefingTooLong", "Ashford.btd.json", R"("Clear the village and take the church.")",
+     "\"" + std::string(4000, 'a') + "\"",
+     "maps/Ashford.btd.json: $.alliedBriefing: the text takes 4128 bytes, and its field holds 4096"},
+    {"TileBeyondAByte", "Ashford.btd.json", R"("x": 62, "y": 30)", R"("x": 256, "y": 30)",
+     "maps/Ashford.btd.json: $.victoryLocations[0].x: the value 256 is out of range (0 to 255)"},
+    {"NegativeDestination", "Ashford.btd.json", R"("destination": 254)", R"("destination": -1)",
+     "maps/Ashford.btd.json: $.victoryLocations[2].destination: the value -1 is out of range (0 to 255)"},
+    {"UnknownTypeName", "Ashford.btd.json", R"("type": "Minor Objective")", R"("type": "Minor objective")",
+     "maps/Ashford.btd.json: $.victoryLocations[3].type: unknown type \"Minor objective\"; expected one of "
+     "\"NONE\", \"Exit Location\", \"Minor Objective\", \"Major Objective\" or a type code"},
+    {"TypeCodeBeyondInt32", "Ashford.btd.json", R"("type": "Minor Objective")", R"("type": -2147483649)",
+     "maps/Ashford.btd.json: $.victoryLocations[3].type: the value -2147483649 is out of range (-2147483648 "
+     "to "
+     "2147483647)"},
+    {"LocationMissing", "Ashford.btd.json",
+     ",\n    {\"name\": \"\", \"x\": 0, \"y\": 0, \"type\": \"NONE\", \"destination\": 0}\n  ]", "\n  ]",
+     "maps/Ashford.btd.json: $.victoryLocations: expected 10 elements, found 9"},
+    {"HotspotBeyondInt32", "campaign.json", kHotspot1, R"("hotspot": {"x": 2147483648, "y": 115})",
+     "campaign.json: $.maps[1].hotspot.x: the value 2147483648 is out of range (-2147483648 to 2147483647)"},
+    {"NotAWholeNumber", "campaign.json", kHotspot1, R"("hotspot": {"x": 305.5, "y": 115})",
+     "campaign.json: $.maps[1].hotspot.x: expected a whole number, found 305.5"},
+    {"TextForANumber", "campaign.json", kHotspot1, R"("hotspot": {"x": "305", "y": 115})",
+     "campaign.json: $.maps[1].hotspot.x: expected a whole number"},
+    {"MissingKey", "campaign.json", kHotspot1, R"("hotspot": {"x": 305})",
+     "campaign.json: $.maps[1].hotspot: missing key \"y\""},
+    {"UnknownKey", "campaign.json", kHotspot1, R"("hotspot": {"x": 305, "y": 115, "z": 0})",
+     "campaign.json: $.maps[1].hotspot: unknown key \"z\""},
+    {"ConnectionToNoMap", "campaign.json", R"({"to": 0, "arrow": 2})", R"({"to": 43, "arrow": 2})",
+     "campaign.json: $.maps[1].connections[0].to: the value 43 is out of range (0 to 42)"},
+    {"ConnectionGivenTwice", "campaign.json", R"({"to": 2, "arrow": 3})", R"({"to": 0, "arrow": 3})",
+     "campaign.json: $.maps[1].connections[1].to: a second connection to map 0"},
+    {"ArrowMinusOne", "campaign.json", R"({"to": 0, "arrow": 2})", R"({"to": 0, "arrow": -1})",
+     "campaign.json: $.maps[1].connections[0].arrow: -1 stands for no connection; leave the connection out "
+     "instead"},
+    {"MapMovedByItsIndex", "campaign.json", "\"index\": 1,\n      \"tile\"", "\"index\": 2,\n      \"tile\"",
+     "campaign.json: $.maps[1].index: expected 1, the element's position"},
+    {"OtherFormat", "campaign.json", R"("format": "brindlewick-campaign")", R"("format": "something-else")",
+     "campaign.json: $.format: expected \"brindlewick-campaign\""},
+    {"LaterVersion", "campaign.json", R"("version": 1)", R"("version": 2)",
+     "campaign.json: $.version: version 2 is not one this program reads (it reads 1)"},
+    {"NotJson", "campaign.json", R"("roster": [)", R"("roster": [,)", "campaign.json: $: not valid JSON: "},
+    {"RosterIndexDiffersFromTheMapFile", "Bellmoor.btd.json", R"("mapIndex": 1)", R"("mapIndex": 5)",
+     "maps/Bellmoor.btd.json: $.header.mapIndex: the map index 5 differs from the roster's \"001 "
+     "Bellmoor.btd\" "
+     "in campaign.json; change both"},
+    {"RosterTextWithoutItsIndex", "campaign.json", R"("001 Bellmoor.btd")", R"("Bellmoor.btd")",
+     "campaign.json: $.roster[1]: expected the map's index in three digits, a blank and its file name"},
+    {"LinkWithoutItsWayBack", "campaign.json", "        {\"to\": 0, \"arrow\": 2},\n", "",
+     "error: the campaign does not pass the check:\nNo reciprocating STRARROW defined for link from 0 to map "
+     "1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, ImportRefusal, ::testing::ValuesIn(kRefusedEdits),
+                         [](const ::testing::TestParamInfo<TextEdit>& edit) {
+                             return std::string(edit.param.name);
+                         });
+
+TEST_F(ImportGuard, EveryProblemOfEveryFileIsToldInOneRun) {
+    test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 305})");
+    test::ReplaceInFile(TextFile("Carrow.btd.json"), R"("baseFileName": "Carrow")", R"("baseFileName": 7)");
+    test::ReplaceInFile(TextFile("Dunmere.btd.json"), R"("mapIndex": 3)", R"("mapIndex": 300)");
+    ExpectRefused(
+        "campaign.json: $.maps[1].hotspot: missing key \"y\"\n"
+        "maps/Carrow.btd.json: $.baseFileName: expected a text\n"
+        "maps/Dunmere.btd.json: $.header.mapIndex: the value 300 is out of range (0 to 255)\n");
+}
+
+TEST_F(ImportGuard, AMapFileOfTheRosterWithoutItsTextIsRefused) {
+    ASSERT_TRUE(RemoveFile(TextFile("Ashford.btd.json")).ok());
+    ExpectRefused("campaign.json: $.roster[0]: the map file Ashford.btd has no maps/Ashford.btd.json");
+}
+
+TEST_F(ImportGuard, AMapTextTheRosterDoesNotListIsRefused) {
+    test::WriteText(TextFile("Extra.btd.json"), test::ReadText(TextFile("Ashford.btd.json")));
+    ExpectRefused("maps/Extra.btd.json: $: this map file is not in the roster of campaign.json");
+}
+
+TEST_F(ImportGuard, AMapFileTheCampaignDoesNotListIsRefusedEvenWithoutTheCheck) {
+    const std::string extra = JoinPath(JoinPath(game_, "Maps"), "Extra.btd");
+    test::WriteBytes(extra, test::ReadBytes(JoinPath(JoinPath(game_, "Maps"), "Ashford.btd")));
+    before_ = test::SnapshotFolder(game_);
+    test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 306, "y": 115})");
+    const CliRun run = RunCliInProcess({"import", text_, "--into", exe_, "--yes", "--no-check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.err.find(extra + " is a map file that the campaign does not list; the import removes no file"),
+        std::string::npos)
+        << run.err;
+    EXPECT_EQ(test::SnapshotFolder(game_), before_);
+}
+
+TEST_F(ImportGuard, WithoutATerminalOrYesNothingIsWritten) {
+    test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 306, "y": 115})");
+    const CliRun run = RunCliInProcess({"import", text_, "--into", exe_});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no terminal to ask whether to write; use --yes to write"), std::string::npos);
+    EXPECT_EQ(test::SnapshotFolder(game_), before_);
+}
+
+TEST_F(ImportGuard, TheAnswerAtTheTerminalDecides) {
+    test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 306, "y": 115})");
+    const CliRun no = RunCliInProcess({"import", text_, "--into", exe_}, "n\n", true);
+    EXPECT_EQ(no.status, 1);
+    EXPECT_NE(no.out.find("The import writes:\n  tables of " + exe_ + "\nWrite 1 file? [y/N] "),
+              std::string::npos)
+        << no.out;
+    EXPECT_EQ(test::SnapshotFolder(game_), before_);
+    const CliRun yes = RunCliInProcess({"import", text_, "--into", exe_}, "y\n", true);
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_NE(test::SnapshotFolder(game_), before_);
+}
+
+TEST_F(ImportGuard, WrongUsageAndMissingFilesHaveTheirOwnExitStatus) {
+    EXPECT_EQ(RunCliInProcess({"import", text_, "--into", JoinPath(game_, "tables.dat"), "--yes"}).status,
+              64);
+    EXPECT_EQ(RunCliInProcess({"import", text_, "--yes"}).status, 64);  // --into is required
+    const CliRun missing = RunCliInProcess({"import", JoinPath(root_, "nowhere"), "--into", exe_, "--yes"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("campaign.json"), std::string::npos) << missing.err;
+    EXPECT_EQ(test::SnapshotFolder(game_), before_);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// link and unlink on the command line: on a campaign of four maps made here (not the demo), an
+// executable and a patch file, the questions, the refusals, and a failing table write putting the map
+// files back.
+
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+#include "fault_sweep.h"
+#include "fixtures.h"
+#include "mapfiles/roster_scan.h"
+#include "model/table_blocks.h"
+
+namespace bw {
+namespace {
+
+using test::CliRun;
+using test::RunCli;
+using test::RunCliInProcess;
+
+// Four maps in a row, nothing linked yet; every slot free but an objective in slot 0.
+Campaign FourMapsUnlinked() {
+    Campaign campaign;
+    ExeTables& t = campaign.tables;
+    t.Connections.cells.fill(kNoConnection);
+    const StrRecord placeholder{0, 0, 0, 10, 10, 1, 1};
+    t.StrMap.fill(placeholder);
+    t.StrArrow.fill(placeholder);
+    const char* names[] = {"Hill", "Marsh", "Ridge", "Vale"};
+    for (int m = 0; m < 4; ++m) {
+        t.StrMap[static_cast<std::size_t>(m)] = StrRecord{0, 0, 0, 50 + 180 * m, 200, 120, 100};
+        t.Hotspots[static_cast<std::size_t>(m)] = Hotspot{110 + 180 * m, 250};
+        CampaignMap map;
+        map.fileName = std::string(names[m]) + ".BTD";
+        map.records.Header = BtdHeader{kBtdStamp, static_cast<std::uint8_t>(m)};
+        map.records.Locations[0].TypeCode = 200;
+        StoreFixedText("Crossroads", map.records.Locations[0].Name);
+        StoreFixedText(names[m], map.records.Text.BaseFileName);
+        map.trailingBytes = 100 + 7 * static_cast<std::size_t>(m);
+        campaign.maps.push_back(std::move(map));
+    }
+    campaign.exeSize = kMinimumExeSize + 4096;
+    return campaign;
+}
+
+class LinkOnTheCommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game_ = test::WriteCampaignFixture(FourMapsUnlinked());
+        exe_ = JoinPath(game_, kExeName);
+    }
+    std::string MapFile(const char* name) const { return JoinPath(JoinPath(game_, kMapsFolderName), name); }
+    std::string game_;
+    std::string exe_;
+};
+
+TEST_F(LinkOnTheCommandLine, LinkThenCheckPassesForTheExecutableAndForAPatchFile) {
+    ASSERT_EQ(RunCli({"check", exe_}).status, 0);
+    const CliRun link = RunCli({"link", exe_, "0", "marsh", "--yes"});
+    ASSERT_EQ(link.status, 0) << link.err;
+    EXPECT_NE(link.out.find("Hill.BTD, victory location 1: Exit Location \"To Marsh\""), std::string::npos)
+        << link.out;
+    const CliRun check = RunCli({"check", exe_});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    ExeTables tables;
+    ASSERT_TRUE(ReadExeTablesFrom(exe_, tables).ok());
+    EXPECT_EQ(tables.Connections(0, 1), 0) << "arrow 0 was unused";
+    EXPECT_EQ(tables.Connections(1, 0), 1);
+    EXPECT_EQ(test::ReadBytes(exe_ + ".bak").size(), test::ReadBytes(exe_).size())
+        << "backed up as apply does";
+
+    // A patch file of these tables, linked further with arrows and slots chosen: rewritten whole.
+    StrategicData data;
+    AssignTables(data, tables);
+    const std::string patch = JoinPath(game_, "mod.bwp");
+    ASSERT_TRUE(WritePatchFile(data, patch).ok());
+    const CliRun more = RunCli({"link", patch, "Ridge.btd", "003", "--arrow", "70", "--arrow-back", "71",
+                                "--slot", "4", "--slot-back", "9", "--game-folder", game_, "--yes"});
+    ASSERT_EQ(more.status, 0) << more.err;
+    EXPECT_EQ(RunCli({"check", patch, "--game-folder", game_}).status, 0);
+    ExeTables patched;
+    ASSERT_TRUE(ReadPatchFileFrom(patch, patched).ok());
+    EXPECT_EQ(patched.Connections(2, 3), 70);
+    EXPECT_EQ(patched.Connections(3, 2), 71);
+    EXPECT_EQ(test::ReadBytes(patch).size(), kPatchFileSize);
+    Result<BtdRecords> vale = ReadBtdRecords(MapFile("Vale.BTD"));
+    ASSERT_TRUE(vale.ok());
+    EXPECT_EQ(vale->Locations[9].TypeCode, kExitLocationType);
+    EXPECT_EQ(vale->Locations[9].Destination, 2);
+    EXPECT_EQ(TrimAtNull(vale->Locations[9].Name), "To Ridge");
+
+    // The executable's tables lack the link the map files now have, so its check refuses an unlink
+    // there; the patch file holds both links.
+    const CliRun refused = RunCli({"unlink", exe_, "hill", "1", "--yes"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("No STRARROW defined for BTD link from 002 Ridge.BTD"), std::string::npos)
+        << refused.err;
+    const CliRun unlink = RunCli({"unlink", patch, "hill", "1", "--game-folder", game_, "--yes"});
+    ASSERT_EQ(unlink.status, 0) << unlink.err;
+    EXPECT_EQ(RunCli({"check", patch, "--game-folder", game_}).status, 0);
+    ASSERT_TRUE(ReadPatchFileFrom(patch, patched).ok());
+    EXPECT_EQ(patched.Connections(0, 1), kNoConnection);
+    EXPECT_EQ(patched.Connections(2, 3), 70);
+}
+
+// Command lines that write nothing, with the status each ends with.
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;  // after the executable's path
+    std::string input;
+    bool terminal;
+    int status;
+    const char* says;
+};
+
+class LinkRefusal : public LinkOnTheCommandLine, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(LinkRefusal, WritesNothingAndSaysWhy) {
+    const Refusal& r = GetParam();
+    const auto disk = test::SnapshotFolder(game_);
+    std::vector<std::string> args = {r.args.front(), exe_};
+    args.insert(args.end(), r.args.begin() + 1, r.args.end());
+    const CliRun run = RunCliInProcess(args, r.input, r.terminal);
+    EXPECT_EQ(run.status, r.status) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(r.says), std::string::npos) << run.out << run.err;
+    EXPECT_EQ(test::SnapshotFolder(game_), disk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, LinkRefusal,
+    ::testing::Values(
+        Refusal{"NoTerminal", {"link", "0", "1"}, "", false, 1, "use --yes to write"},
+        Refusal{"AnsweredNo", {"link", "0", "1"}, "n\n", true, 1, "Nothing was written."},
+        Refusal{"SameMap",
+                {"link", "Vale", "vale.btd", "--yes"},
+                "",
+                false,
+                1,
+                "You can not link a map to itself."},
+        Refusal{"NoSuchMap", {"link", "0", "7", "--yes"}, "", false, 64, "no map of the map list is \"7\""},
+        Refusal{
+            "ArrowOutOfRange", {"link", "0", "1", "--arrow", "81", "--yes"}, "", false, 64, "--arrow takes"},
+        Refusal{"SlotThatIsAnObjectiveIsFineButNotPastNine",
+                {"link", "0", "1", "--slot-back", "10", "--yes"},
+                "",
+                false,
+                64,
+                "--slot-back takes"},
+        Refusal{
+            "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 1, "Nothing links 000 Hill.BTD"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
+    const CliRun run = RunCliInProcess({"link", exe_, "1", "2"}, "y\n", true);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Write it? [y/N]"), std::string::npos);
+    EXPECT_EQ(RunCliInProcess({"check", exe_}).status, 0);
+}
+
+TEST_F(LinkOnTheCommandLine, AFailingWriteOfTheTablesPutsTheMapFilesBack) {
+    std::map<std::string, std::vector<std::uint8_t>> disk;
+    CliRun run;
+    const int steps = test::SweepFileFaults(
+        kExeName,
+        [&] {
+            SetUp();
+            disk = test::SnapshotFolder(game_);
+        },
+        [&] {
+            run = RunCliInProcess({"link", exe_, "0", "3", "--yes"});
+        },
+        [&](const test::SweepStep& step) {
+            EXPECT_EQ(run.status, 2) << step.Name() << ": " << run.out << run.err;
+            auto now = test::SnapshotFolder(game_);
+            for (auto it = now.begin(); it != now.end();) {  // complete backups may stay
+                const std::string& name = it->first;
+                if (name.size() > 4 && name.ends_with(".bak")) {
+                    EXPECT_EQ(it->second, disk.at(name.substr(0, name.size() - 4))) << name;
+                    it = now.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            EXPECT_EQ(now, disk) << step.Name();
+        });
+    EXPECT_GE(steps, 3);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Linking maps in the real windows on the offscreen platform: Edit > Link Maps... with one dialog and
+// one OK, the dialog's refusals, the strategic map's context menu, Unlink, and undo of a link.
+
+#include <algorithm>
+#include <functional>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "../strategic_map/campaign_views_fixture.h"
+#include "check/consistency_check.h"
+#include "mapfiles/roster_scan.h"
+
+namespace bw::test {
+namespace {
+
+constexpr int kCarrow = 2;
+constexpr int kFenwick = 5;
+
+class LinkMapsWindow : public CampaignViewsTest {
+  protected:
+    std::string MapPath(const char* name) const { return JoinPath(JoinPath(folder_, kMapsFolderName), name); }
+    QAction* Action(const char* name) const { return window_->findChild<QAction*>(name); }
+    static QString Writes(QDialog* dialog) {
+        return dialog->findChild<QPlainTextEdit*>("txtWrites")->toPlainText();
+    }
+    static QPushButton* Ok(QDialog* dialog) { return dialog->findChild<QPushButton*>("OKButton"); }
+    static QComboBox* Combo(QDialog* dialog, const char* name) { return dialog->findChild<QComboBox*>(name); }
+    static QLineEdit* Edit(QDialog* dialog, const char* name) { return dialog->findChild<QLineEdit*>(name); }
+    // Chooses a combo box entry as a click on it would.
+    static void Choose(QComboBox* combo, int index) {
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void SelectMap(int map) {
+        const CancelModalDialogs cancel;  // a map without connections says so
+        ClickListRow(List("lstMaps"), map);
+    }
+};
+
+TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    const auto fenwickBefore = ReadBytes(MapPath("Fenwick.btd"));
+    QString said;
+    WhenModalOpens([&](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Link Maps");
+        EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kCarrow) << "the selected map comes first";
+        EXPECT_EQ(Combo(dialog, "cboMapB")->currentIndex(), -1);
+        EXPECT_FALSE(Ok(dialog)->isEnabled());
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        EXPECT_EQ(Combo(dialog, "cboArrow")->currentText(), "034  unused");
+        EXPECT_EQ(Combo(dialog, "cboArrowBack")->currentText(), "035  unused");
+        EXPECT_EQ(Edit(dialog, "txtArrowLeft")->text(), "0");
+        EXPECT_EQ(Combo(dialog, "cboSlot")->currentText(), "5  UNUSED");
+        EXPECT_EQ(Edit(dialog, "txtName")->text(), "To Fenwick");
+        EXPECT_EQ(Edit(dialog, "txtNameBack")->text(), "To Carrow");
+        TypeInto(Edit(dialog, "txtArrowLeftBack"), "300");
+        said = Writes(dialog);
+        EXPECT_TRUE(Ok(dialog)->isEnabled()) << said.toStdString();
+        QTest::mouseClick(Ok(dialog), Qt::LeftButton);
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+
+    EXPECT_TRUE(said.contains("Fenwick.btd, victory location 6: Exit Location \"To Carrow\""))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("Arrow 035: 300, 0, 1 x 1 (was 0, 0, 1 x 1)")) << said.toStdString();
+    EXPECT_EQ(data_.Connections(kCarrow, kFenwick), 34);
+    EXPECT_EQ(data_.Connections(kFenwick, kCarrow), 35);
+    EXPECT_EQ(data_.StrArrow[35].Left, 300);
+    EXPECT_EQ(CheckStrategicData(data_), "");
+    EXPECT_NE(ReadBytes(MapPath("Fenwick.btd")), fenwickBefore);
+    EXPECT_EQ(List("lstMaps")->currentRow(), kCarrow) << "the selection stays";
+    const std::vector<std::string> listed = Texts(List("lstConnections"));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "005 Fenwick.btd"), listed.end());
+
+    // One step of the history takes back the two cells and the arrow; the map files stay written.
+    EXPECT_EQ(Action("mnuEditUndo")->text(),
+              QString::fromUtf8("&Undo Link 002 Carrow.btd \xE2\x86\x94 005 Fenwick.btd"));
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(data_.Connections(kCarrow, kFenwick), kNoConnection);
+    EXPECT_EQ(data_.Connections(kFenwick, kCarrow), kNoConnection);
+    EXPECT_EQ(data_.StrArrow[35].Left, 0);
+    EXPECT_NE(ReadBytes(MapPath("Fenwick.btd")), fenwickBefore);
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
+    EXPECT_EQ(CheckStrategicData(data_), "");
+}
+
+TEST_F(LinkMapsWindow, TheDialogSaysWhyItCannotLinkAndOkStaysOff) {
+    Campaign campaign = BuildDemoCampaign();
+    for (int d = 12; d < 18; ++d) campaign.tables.Connections(kCarrow, d) = 0;  // 3 + 6 = 9
+    OpenCampaign(campaign);
+    SelectMap(kCarrow);
+    const auto disk = SnapshotFolder(folder_);
+    EXPECT_TRUE(MenuEntryEnabled("mnuEdit", "mnuEditLinkMaps"));
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        EXPECT_EQ(Writes(dialog), "002 Carrow.btd already has 9 connections, the most one map can have.");
+        EXPECT_FALSE(Ok(dialog)->isEnabled());
+        Choose(Combo(dialog, "cboMapA"), kFenwick);
+        EXPECT_EQ(Writes(dialog), "You can not link a map to itself.");
+        // A choice that can be mended in the dialog: a name the map file cannot hold.
+        Choose(Combo(dialog, "cboMapA"), 0);
+        // Typed through an input method: no key of the test keyboard gives the character.
+        Edit(dialog, "txtName")->setText(QString::fromUtf8("To \xE6\x9D\xB1"));
+        emit Edit(dialog, "txtName")->textEdited(Edit(dialog, "txtName")->text());
+        EXPECT_TRUE(Writes(dialog).startsWith("The name of the victory location"))
+            << Writes(dialog).toStdString();
+        EXPECT_FALSE(Ok(dialog)->isEnabled());
+        TypeInto(Edit(dialog, "txtName"), "To Fenwick");
+        EXPECT_TRUE(Ok(dialog)->isEnabled());
+        dialog->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+    EXPECT_EQ(SnapshotFolder(folder_), disk);
+    EXPECT_FALSE(Action("mnuEditUndo")->isEnabled());
+}
+
+TEST_F(LinkMapsWindow, TheStrategicMapLinksFromATileAndUnlinksAConnection) {
+    OpenCampaign(BuildDemoCampaign());
+    OpenMapWindow();
+    // Opens the context menu at the point and chooses its entry; whenChosen runs just before.
+    const auto contextMenuAt = [this](QPointF scenePoint, int entry,
+                                      const std::function<void()>& whenChosen) {
+        QTimer::singleShot(0, [entry, whenChosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no context menu";
+            QAction* action = menu->actions().at(entry);
+            menu->close();
+            whenChosen();
+            action->trigger();
+        });
+        const QPoint at = View()->mapFromScene(scenePoint);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, View()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(View()->viewport(), &event);
+    };
+
+    contextMenuAt(GrabPoint(MapItemKind::Tile, kFenwick), 0, [&] {  // "Link to..."
+        WhenModalOpens([&](QDialog* dialog) {
+            EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kFenwick) << "the tile's map";
+            Choose(Combo(dialog, "cboMapB"), kCarrow);
+            QTest::mouseClick(Ok(dialog), Qt::LeftButton);
+        });
+    });
+    Reactivate();
+    EXPECT_EQ(data_.Connections(kFenwick, kCarrow), 34);
+    EXPECT_EQ(data_.Connections(kCarrow, kFenwick), 35);
+    EXPECT_EQ(CheckStrategicData(data_), "");
+
+    dialogs_.WillAnswer(Answer::Yes);
+    contextMenuAt(GrabPoint(MapItemKind::Link, 0, 1), 1, [] {});  // "Unlink..." on Ashford -> Bellmoor
+    ASSERT_FALSE(dialogs_.Texts().empty());
+    EXPECT_EQ(dialogs_.Texts().back().rfind("Unlink 000 Ashford.btd \xE2\x86\x94 001 Bellmoor.btd?", 0), 0u);
+    EXPECT_EQ(data_.Connections(0, 1), kNoConnection);
+    EXPECT_EQ(data_.Connections(1, 0), kNoConnection);
+    EXPECT_EQ(data_.ExitLinks(0, 0), kNoExit);
+    EXPECT_EQ(CheckStrategicData(data_), "");
+}
+
+TEST_F(LinkMapsWindow, UnlinkFromTheEditMenuAsksAndTakesTheSelectedConnection) {
+    OpenCampaign(BuildDemoCampaign());
+    ClickListRow(List("lstConnections"), 1);  // Ashford -> Elderby
+    const auto disk = SnapshotFolder(folder_);
+    dialogs_.WillAnswer(Answer::No);
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUnlinkMaps"));
+    EXPECT_EQ(SnapshotFolder(folder_), disk);
+    EXPECT_NE(data_.Connections(0, 4), kNoConnection);
+
+    dialogs_.WillAnswer(Answer::Yes);
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUnlinkMaps"));
+    EXPECT_EQ(data_.Connections(0, 4), kNoConnection);
+    EXPECT_EQ(data_.Connections(4, 0), kNoConnection);
+    Result<BtdRecords> elderby = ReadBtdRecords(MapPath("Elderby.btd"));
+    ASSERT_TRUE(elderby.ok());
+    EXPECT_EQ(elderby->Locations[0].TypeCode, 0);
+    EXPECT_EQ(Action("mnuEditUndo")->text(),
+              QString::fromUtf8("&Undo Unlink 000 Ashford.btd \xE2\x86\x94 004 Elderby.btd"));
+    EXPECT_EQ(CheckStrategicData(data_), "");
+}
+
+// Renders the dialog with the demo's Carrow and Fenwick chosen, for the README.
+TEST_F(LinkMapsWindow, RendersTheDialogOnTheDemoCampaignForTheReadme) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        EXPECT_EQ(Writes(dialog).count('\n'), 3) << "two victory locations and two connections";
+        const QImage image = dialog->grab().toImage();
+        EXPECT_GE(image.width(), 620);
+        SaveScreenshotWhenAsked(image, "link-maps.png");
+        dialog->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which file is open and whether it is saved: the window's title and its modified marker, and
+// File > Open Recent, kept in the program's settings file.
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "main_window_fixture.h"
+#include "platform/file_io.h"
+#include "platform/install_location.h"
+#include "platform/recent_files.h"
+
+namespace bw::test {
+namespace {
+
+class FileState : public MainWindowTest {
+  protected:
+    QMenu* Recent() const { return window_->findChild<QMenu*>("mnuFileRecent"); }
+    // A second campaign, in a folder of its own, opened as the program's argument is.
+    std::string OpenSecondCampaign() {
+        const std::string exe = JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-second"), "CC4.EXE");
+        window_->OpenFile(ChosenFile{exe, "CC4.EXE"});
+        EXPECT_EQ(data_.OpenedPath, exe);
+        return exe;
+    }
+    std::vector<std::string> RecentTexts() const {
+        std::vector<std::string> texts;
+        for (const QAction* entry : Recent()->actions()) texts.push_back(entry->text().toStdString());
+        return texts;
+    }
+    // Opens File, then Open Recent, and clicks its entry at position.
+    void ChooseRecent(int position) {
+        QMenuBar* bar = window_->menuBar();
+        auto* file = window_->findChild<QMenu*>("mnuFile");
+        Click(bar, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+        QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {},
+                          file->actionGeometry(Recent()->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Recent()));
+        QAction* entry = Recent()->actions().at(position);
+        QTest::mouseClick(Recent()->windowHandle(), Qt::LeftButton, {},
+                          Recent()->actionGeometry(entry).center());
+    }
+};
+
+TEST_F(FileState, TheTitleNamesTheOpenedFileAndMarksUnsavedChanges) {
+    EXPECT_EQ(window_->windowTitle(), "Brindlewick") << "nothing opened";
+    OpenCampaign(BuildDemoCampaign(), /*viaMenu=*/true);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("CC4.EXE[*] \u2014 Brindlewick"));
+    EXPECT_FALSE(window_->isWindowModified());
+
+    TypeInto(Field("txtMapTop"), "9");
+    PressTab(Field("txtMapTop"));
+    EXPECT_TRUE(window_->isWindowModified());
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_FALSE(window_->isWindowModified()) << "back as opened";
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
+    EXPECT_TRUE(window_->isWindowModified());
+
+    const std::string patch = JoinPath(folder_, "state.bwp");
+    dialogs_.WillChoose(ChosenFile{patch, "state.bwp"});
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+    EXPECT_FALSE(window_->isWindowModified()) << "saved";
+
+    installLocation_.value = folder_;
+    dialogs_.WillChoose(ChosenFile{patch, "state.bwp"});
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileOpen"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("state.bwp[*] \u2014 Brindlewick"));
+}
+
+TEST_F(FileState, TheTestsSettingsFileIsInTheirOwnHomeInTheBuildTree) {
+    const std::string settings = ProgramSettingsFile();
+    EXPECT_EQ(settings.rfind(BW_BINARY_DIR "/test-homes/", 0), 0u) << settings;
+}
+
+TEST_F(FileState, OpenedFilesAreListedNewestFirstAndKeptForTheNextRun) {
+    EXPECT_FALSE(Recent()->isEnabled()) << "nothing opened yet";
+    OpenCampaign(BuildDemoCampaign(), /*viaMenu=*/true);
+    const std::string first = ExePath();
+    const std::string second = OpenSecondCampaign();
+    EXPECT_TRUE(Recent()->isEnabled());
+    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
+    EXPECT_EQ(ReadRecentFiles(ProgramSettingsFile()), (std::vector<std::string>{second, first}));
+
+    // The next run lists them and opens one without the dialog.
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
+    ChooseRecent(1);
+    EXPECT_EQ(data_.OpenedPath, first);
+    EXPECT_EQ(data_.OpenedTitle, "CC4.EXE");
+    EXPECT_EQ(List("lstMaps")->count(), 12);
+    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + first, "&2 " + second}));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("CC4.EXE[*] \u2014 Brindlewick"));
+}
+
+TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
+    OpenCampaign(BuildDemoCampaign());
+    const std::string gone = ExePath();
+    const std::string kept = OpenSecondCampaign();
+    ASSERT_TRUE(RemoveFile(gone).ok());
+    const ExeTables tables = TablesOf(data_);
+
+    ChooseRecent(1);
+    EXPECT_EQ(dialogs_.Messages().back(),
+              "Error: " + gone + " no longer exists. It has been removed from the recent files.");
+    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + kept}));
+    EXPECT_EQ(ReadRecentFiles(ProgramSettingsFile()), (std::vector<std::string>{kept}));
+    EXPECT_EQ(TablesOf(data_), tables) << "what was open stays";
+}
+
+TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
+    ASSERT_TRUE(WriteRecentFiles(ProgramSettingsFile(), {"/games/Tom & Jerry/CC4.EXE"}).ok());
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 /games/Tom && Jerry/CC4.EXE"}));
+}
+
+}  // namespace
+}  // namespace bw::test
