@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui bench fuzz fuzz-smoke package package-check format lint clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package bench fuzz fuzz-smoke package package-check format lint clean
 
 all: build
 
@@ -41,7 +41,7 @@ test-asan: deps
 
 # The Qt-free libraries, brindlewick-cli and their tests cross-built for 64-bit Windows with
 # MinGW-w64 and run under Wine (build/windows, with a Wine prefix of its own).
-WINDOWS_DEPS := googletest g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+WINDOWS_DEPS := googletest g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 librsvg2-bin icoutils
 test-windows:
 	@scripts/install-deps $(WINDOWS_DEPS)
 	@cmake --preset windows >/dev/null
@@ -53,11 +53,26 @@ test-windows:
 # into a cache folder of the machine (BW_QT_CACHE names another). The tests run under Wine on Qt's
 # offscreen platform, and the window tests on Qt's windows platform too, drawn on a private Xvfb.
 WINDOWS_GUI_DEPS := $(WINDOWS_DEPS) qt6-base-dev-tools dpkg-dev ninja-build xvfb
-windows-gui:
+WINDOWS_GUI := build/windows-gui
+windows-gui: windows-gui-build
+	@scripts/test-windows $(WINDOWS_GUI) -j $(JOBS)
+
+windows-gui-build:
 	@scripts/install-deps $(WINDOWS_GUI_DEPS)
 	@qt=$$(scripts/build-windows-qt $(JOBS)) && cmake --preset windows-gui -DBW_WINDOWS_QT="$$qt" >/dev/null
 	@cmake --build --preset windows-gui -j $(JOBS)
-	@scripts/test-windows build/windows-gui -j $(JOBS)
+
+# The Windows release: Brindlewick-VERSION-win64-setup.exe (CPack with Debian's nsis) and
+# Brindlewick-VERSION-win64-portable.zip in build/windows-gui. test-windows-package installs the
+# setup under Wine, checks it, runs both programs and uninstalls it.
+windows-package: windows-gui-build
+	@scripts/install-deps nsis unzip icoutils
+	@rm -f $(WINDOWS_GUI)/Brindlewick-*-win64-*
+	@cd $(WINDOWS_GUI) && cpack >/dev/null
+	@ls $(WINDOWS_GUI)/Brindlewick-*-win64-*
+
+test-windows-package: windows-package
+	@scripts/test-windows-package $(WINDOWS_GUI)
 
 # The benchmarks against the least work the same bytes need, and start-up against a bare Qt window.
 bench: deps

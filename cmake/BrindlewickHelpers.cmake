@@ -59,9 +59,10 @@ endfunction()
 # and holding the resource locks that follow.
 # Every test gets its whole environment: the platform, the folder of the fonts it draws with, and a
 # home and config folders of its own in the build tree, so no test reads or writes the user's files
-# or another test's. gtest_discover_tests flattens the lists given in its PROPERTIES, which would
-# keep only the first variable: the environment (and the locks) are set instead by a file of our own
-# that ctest reads after the discovered tests, one test at a time.
+# or another test's (BW_TEST_SUFFIX tells a test registered twice which registration it is).
+# gtest_discover_tests flattens the lists given in its PROPERTIES, which would keep only the first
+# variable: the environment (and the locks) are set instead by a file of our own that ctest reads
+# after the discovered tests, one test at a time.
 # Wine hands a Windows program no variable whose name starts with QT_; it passes WINEQT_X as QT_X.
 function(bw_discover_tests target suffix platform)
   set(list_name ${target}_TESTS${suffix})
@@ -89,6 +90,9 @@ function(bw_discover_tests target suffix platform)
     XDG_STATE_HOME=set:<home>/state
     XDG_RUNTIME_DIR=set:<home>/runtime
     WINEPREFIX=unset:)
+  if(suffix)
+    list(APPEND environment BW_TEST_SUFFIX=set:${suffix})
+  endif()
   string(REPLACE "<home>" "\${home}" environment "${environment}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}${suffix}_environment.cmake")
   file(WRITE "${script}" "\

@@ -16,12 +16,19 @@
 namespace bw::test {
 
 void MainWindowTest::SetUp() {
+#ifdef _WIN32
+    // Wine gives every program of the prefix the one APPDATA, which tests running side by side
+    // would share: each test keeps the program's settings in a folder of its own.
+    settingsFile_ = JoinPath(FreshFolder("-settings"), "Brindlewick.conf");
+#else
     // The settings file of the test's own home in the build tree, as the program finds it; a home
     // outlives a run, so each test starts without the list an earlier run left.
-    if (PathExists(ProgramSettingsFile())) {
-        ASSERT_TRUE(RemoveFile(ProgramSettingsFile()).ok());
+    settingsFile_ = ProgramSettingsFile();
+    if (PathExists(settingsFile_)) {
+        ASSERT_TRUE(RemoveFile(settingsFile_).ok());
     }
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+#endif
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }

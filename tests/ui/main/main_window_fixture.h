@@ -97,6 +97,7 @@ class MainWindowTest : public ::testing::Test {
     FixedInstallLocation installLocation_;
     std::unique_ptr<Form1> window_;
     std::string folder_;
+    std::string settingsFile_;  // the program's settings file for this test
 };
 
 // The demo campaign with its first map's connections replaced by these (destination, arrow) pairs.
