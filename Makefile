@@ -74,10 +74,13 @@ windows-package: windows-gui-build
 test-windows-package: windows-package
 	@scripts/test-windows-package $(WINDOWS_GUI)
 
-# The benchmarks against the least work the same bytes need, and start-up against a bare Qt window.
-bench: deps
+# The benchmarks against the least work the same bytes need, brindlewick-cli against a C program,
+# start-up against bare Qt windows, and the strategic map under Xvfb against a bare graphics scene.
+# Fails when a goal is missed.
+bench:
+	@scripts/install-deps xvfb
 	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j $(JOBS) --target core_bench startup_bench minimal_window brindlewick
+	@cmake --build --preset bench -j $(JOBS) --target core_bench cli_bench bare_check brindlewick-cli startup_bench minimal_window brindlewick map_bench
 	@scripts/run-benchmarks build/bench
 
 # Every fuzz harness for FUZZ_SECONDS seconds each (clang and libFuzzer).

@@ -1,105 +1,114 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The core's file work against the system calls that the same bytes need at the least, measured side
-// by side: opening and scanning, the check's worst case, writing a patch file, and scanning a Maps
-// folder of 20,000 files.
+// The core's file work against the system calls that the same bytes need at the least, timed in
+// alternation: opening and scanning the largest campaign, the check's worst case, writing a patch
+// file, and scanning Maps folders of 20,000 files.
 
-#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <functional>
+#include <memory>
 #include <strings.h>
 #include <unistd.h>
 
 #include "check/consistency_check.h"
-#include "mapfiles/demo_campaign.h"
+#include "full_campaign.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
+#include "paired_runner.h"
 #include "platform/file_io.h"
-#include "ratio_reporter.h"
 
 namespace bw::bench {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string BenchFolder(const std::string& name) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("brindlewick-bench-" + std::to_string(getpid())) / name;
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder.string();
+// The paths of the full campaign's 43 map files in a Maps folder.
+std::vector<std::string> MapPaths(const std::string& maps) {
+    std::vector<std::string> paths;
+    for (const CampaignMap& map : BuildFullCampaign().maps) paths.push_back(maps + "/" + map.fileName);
+    return paths;
 }
 
-const std::string& DemoFolder() {
-    static const std::string folder = [] {
-        const std::string f = BenchFolder("demo");
-        if (!WriteCampaign(BuildDemoCampaign(), f).ok()) std::abort();
-        return f;
-    }();
-    return folder;
-}
-
-// The Maps folder of 20,000 files, 43 of them map files.
-const std::string& CrowdedFolder() {
-    static const std::string folder = [] {
-        const std::string f = BenchFolder("crowded");
-        Campaign c = BuildDemoCampaign();
-        while (c.maps.size() < 43) {
-            CampaignMap extra = c.maps.back();
-            extra.records.Header.MapIndex = static_cast<std::uint8_t>(c.maps.size());
-            extra.fileName = "Extra" + std::to_string(c.maps.size()) + ".btd";
-            c.maps.push_back(extra);
-        }
-        if (!WriteCampaign(c, f).ok()) std::abort();
-        const std::string maps = JoinPath(f, "Maps");
-        for (int i = 0; static_cast<std::size_t>(i) < 20000 - c.maps.size(); ++i) {
-            const int fd =
-                ::open(JoinPath(maps, "tile" + std::to_string(i) + ".dat").c_str(), O_CREAT | O_WRONLY, 0644);
-            ::close(fd);
-        }
-        return f;
-    }();
-    return folder;
-}
-
-void BM_OpenAndScan(benchmark::State& state) {
-    StrategicData data;
-    data.GameFolder = DemoFolder() + "/";
-    for (auto _ : state) {
-        if (!ReadExeTables(data).ok()) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(RefreshMapList(data));
-    }
-}
-
-// The least the same work needs: four positioned reads of the executable, one listing of the Maps
-// folder, and one open / 325-byte read / close per map file.
-void BareOpenAndScan(const std::string& game, bool readExe) {
-    std::uint8_t buffer[kConnectionBlock.size];
-    if (readExe) {
-        const int exe = ::open((game + "/CC4.EXE").c_str(), O_RDONLY);
-        for (const TableBlock& block : kTableBlocks) {
-            if (::pread(exe, buffer, block.size, block.exeOffset) != static_cast<ssize_t>(block.size))
-                std::abort();
-        }
-        ::close(exe);
-    }
-    const std::string maps = game + "/Maps/";
-    DIR* dir = ::opendir(maps.c_str());
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".btd") == 0) names.push_back(name);
-    }
-    ::closedir(dir);
-    for (const std::string& name : names) {
-        const int fd = ::open((maps + name).c_str(), O_RDONLY);
-        if (::pread(fd, buffer, 325, 0) != 325) std::abort();
+// The full campaign plus empty files up to 20,000 in all, named to come after its map files, so that
+// the scan keeps the campaign's 43. With `mapFiles` they are map files too.
+std::string CrowdedFolder(const char* name, bool mapFiles) {
+    const std::string folder = BenchFolder(name);
+    if (!WriteCampaign(BuildFullCampaign(), folder).ok()) std::abort();
+    const std::string maps = JoinPath(folder, "Maps");
+    for (int i = kMapCount; i < 20000; ++i) {
+        const std::string file = maps + "/zz" + std::to_string(i) + (mapFiles ? ".btd" : ".dat");
+        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) std::abort();
         ::close(fd);
     }
+    return folder;
 }
 
-void BM_OpenAndScanBaseline(benchmark::State& state) {
-    for (auto _ : state) BareOpenAndScan(DemoFolder(), true);
+bool HasBtdExtension(const char* name) {
+    const std::size_t n = std::strlen(name);
+    return n > 4 && strcasecmp(name + n - 4, ".btd") == 0;
+}
+
+// The least a scan needs: one listing of the Maps folder, looking at each name once and copying none,
+// and one open / 325-byte read / close per map file it reads.
+bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths) {
+    DIR* dir = ::opendir(maps.c_str());
+    if (dir == nullptr) return false;
+    int wanted = 0;
+    while (const dirent* entry = ::readdir(dir)) wanted += HasBtdExtension(entry->d_name);
+    ::closedir(dir);
+    std::uint8_t buffer[325];
+    for (const std::string& path : mapPaths) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        const bool read = ::pread(fd, buffer, sizeof buffer, 0) == static_cast<ssize_t>(sizeof buffer);
+        ::close(fd);
+        if (!read) return false;
+    }
+    return wanted >= static_cast<int>(mapPaths.size());
+}
+
+// The four positioned reads of the executable's table blocks.
+bool BareExeRead(const std::string& exe) {
+    std::uint8_t buffer[kConnectionBlock.size];
+    const int fd = ::open(exe.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bool read = true;
+    for (const TableBlock& block : kTableBlocks) {
+        read = read && ::pread(fd, buffer, block.size, block.exeOffset) == static_cast<ssize_t>(block.size);
+    }
+    ::close(fd);
+    return read;
+}
+
+// A scan's two sides over a game folder made by `make` when the comparison is measured.
+Comparison ScanComparison(const char* name, std::function<std::string()> make, bool readExe, double goal) {
+    struct Folder {
+        std::string game, maps;
+        std::vector<std::string> paths;
+        StrategicData data;
+    };
+    auto folder = std::make_shared<Folder>();
+    Comparison c{name,
+                 [folder, readExe] {
+                     if (readExe && !ReadExeTables(folder->data).ok()) return false;
+                     const ScanReport report = RefreshMapList(folder->data);
+                     return folder->data.Roster.Count() == kMapCount &&
+                            folder->data.Roster.At(42) == "042 Map42.btd" && !report.positionsDisagree;
+                 },
+                 [folder, readExe] {
+                     return (!readExe || BareExeRead(JoinPath(folder->game, kExeName))) &&
+                            BareScan(folder->maps, folder->paths);
+                 },
+                 goal};
+    c.prepare = [folder, make] {
+        folder->game = make();
+        folder->maps = JoinPath(folder->game, "Maps");
+        folder->paths = MapPaths(folder->maps);
+        folder->data.GameFolder = folder->game;
+        return true;
+    };
+    return c;
 }
 
 // Every slot an exit and every link present both ways, so that each exit runs all three link rules:
@@ -120,84 +129,66 @@ StrategicData WorstCaseForTheCheck() {
     return data;
 }
 
-void BM_CheckWorstCase(benchmark::State& state) {
-    const StrategicData data = WorstCaseForTheCheck();
-    for (auto _ : state) benchmark::DoNotOptimize(CheckStrategicData(data));
-}
-
 // The same cells read in the same order, with nothing else done.
-void BM_CheckWorstCaseBaseline(benchmark::State& state) {
-    const StrategicData data = WorstCaseForTheCheck();
-    for (auto _ : state) {
-        long sum = 0;
-        for (int m = 0; m < kMapCount; ++m) {
-            for (int v = 0; v < kVictoryLocationCount; ++v) {
-                const int d = data.ExitLinks(m, v);
-                sum += data.Connections(m, d) + data.Connections(d, m);
-                for (int k = 0; k < kVictoryLocationCount; ++k) {
-                    if (data.ExitLinks(d, k) == m) break;
-                    ++sum;
-                }
+long ReadTheCheckedCells(const StrategicData& data) {
+    long sum = 0;
+    for (int m = 0; m < kMapCount; ++m) {
+        for (int v = 0; v < kVictoryLocationCount; ++v) {
+            const int d = data.ExitLinks(m, v);
+            sum += data.Connections(m, d) + data.Connections(d, m);
+            for (int k = 0; k < kVictoryLocationCount; ++k) {
+                if (data.ExitLinks(d, k) == m) break;
+                ++sum;
             }
-            sum +=
-                data.Hotspots[static_cast<std::size_t>(m)].X + data.StrMap[static_cast<std::size_t>(m)].Width;
         }
-        for (const StrArrowEntry& a : data.StrArrow) sum += a.Left + a.Width;
-        benchmark::DoNotOptimize(sum);
+        sum += data.Hotspots[static_cast<std::size_t>(m)].X + data.StrMap[static_cast<std::size_t>(m)].Width;
     }
+    for (const StrArrowEntry& a : data.StrArrow) sum += a.Left + a.Width;
+    return sum;
 }
 
-void BM_WritePatchFile(benchmark::State& state) {
-    const std::string path = BenchFolder("patch") + "/mod.bwp";
-    StrategicData data;
-    for (auto _ : state) {
-        if (!WritePatchFile(data, path).ok()) state.SkipWithError("write failed");
-    }
+Comparison CheckWorstCase() {
+    auto data = std::make_shared<const StrategicData>(WorstCaseForTheCheck());
+    return {"check-worst-case", [data] { return CheckStrategicData(*data).empty(); },
+            [data] {
+                volatile long sum = ReadTheCheckedCells(*data);
+                return sum != 0;
+            },
+            3.0};
 }
 
-void BM_WritePatchFileBaseline(benchmark::State& state) {
-    const std::string folder = BenchFolder("patch-bare");
-    const std::string temp = folder + "/.mod.tmp";
+// The patch file written as the program writes it: a temporary file written, flushed to the disk and
+// renamed over the old one; the baseline makes the same system calls directly.
+Comparison WritePatch() {
+    const std::string folder = BenchFolder("patch");
+    auto data = std::make_shared<StrategicData>();
     const std::string path = folder + "/mod.bwp";
-    const TablesImage image = EncodeTables(ExeTables{});
-    for (auto _ : state) {
-        const int fd = ::open(temp.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-        if (::write(fd, image.data(), image.size()) != static_cast<ssize_t>(image.size())) std::abort();
-        ::fsync(fd);
-        ::close(fd);
-        ::rename(temp.c_str(), path.c_str());
-    }
+    const std::string temp = folder + "/.bare.tmp";
+    const std::string barePath = folder + "/bare.bwp";
+    const auto image = std::make_shared<TablesImage>(EncodeTables(ExeTables{}));
+    return {"write-patch-file", [data, path] { return WritePatchFile(*data, path).ok(); },
+            [temp, barePath, image] {
+                const int fd = ::open(temp.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+                if (fd < 0) return false;
+                const bool written =
+                    ::write(fd, image->data(), image->size()) == static_cast<ssize_t>(image->size());
+                const bool flushed = ::fsync(fd) == 0;
+                return (::close(fd) == 0) && written && flushed &&
+                       ::rename(temp.c_str(), barePath.c_str()) == 0;
+            },
+            1.3};
 }
-
-void BM_ScanCrowdedFolder(benchmark::State& state) {
-    StrategicData data;
-    data.GameFolder = CrowdedFolder();
-    for (auto _ : state) benchmark::DoNotOptimize(RefreshMapList(data));
-}
-
-void BM_ScanCrowdedFolderBaseline(benchmark::State& state) {
-    for (auto _ : state) BareOpenAndScan(CrowdedFolder(), false);
-}
-
-BENCHMARK(BM_OpenAndScan);
-BENCHMARK(BM_OpenAndScanBaseline);
-BENCHMARK(BM_CheckWorstCase);
-BENCHMARK(BM_CheckWorstCaseBaseline);
-BENCHMARK(BM_WritePatchFile);
-BENCHMARK(BM_WritePatchFileBaseline);
-BENCHMARK(BM_ScanCrowdedFolder);
-BENCHMARK(BM_ScanCrowdedFolderBaseline);
 
 }  // namespace
 }  // namespace bw::bench
 
 int main(int argc, char** argv) {
-    return bw::bench::RunComparisons(
+    using namespace bw::bench;
+    return RunComparisons(
         argc, argv,
-        {
-            {"open-and-scan", "BM_OpenAndScan", "BM_OpenAndScanBaseline", 1.3},
-            {"check-worst-case", "BM_CheckWorstCase", "BM_CheckWorstCaseBaseline", 3.0},
-            {"write-patch-file", "BM_WritePatchFile", "BM_WritePatchFileBaseline", 1.3},
-            {"scan-20000-files", "BM_ScanCrowdedFolder", "BM_ScanCrowdedFolderBaseline", 1.5},
-        });
+        {ScanComparison("open-and-scan", FullCampaignFolder, true, 1.5), CheckWorstCase(), WritePatch(),
+         ScanComparison(
+             "scan-20000-files-43-maps", [] { return CrowdedFolder("crowded", false); }, false, 1.2),
+         ScanComparison(
+             "scan-20000-map-files", [] { return CrowdedFolder("crowded-maps", true); }, false, 1.3)});
 }

@@ -1,81 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up of the brindlewick program against a bare Qt program showing an empty window of the same
-// size: each is started many times, alternating, on the offscreen platform, and quits once its window
-// has been shown and painted. Prints the medians of wall time and peak memory and their ratios.
-// Usage: startup_bench BRINDLEWICK MINIMAL [RUNS]
+// Start-up of brindlewick with the largest campaign's CC4.EXE given on its command line, from the
+// start of the process to the main window painted with its lists filled, against bare Qt programs
+// showing a window of the same size: a QMainWindow with a menu bar (the goal), and a plain QWidget
+// (for reference). Each is started many times, alternating, on the offscreen platform, and quits
+// once its window has been painted. Peak memory is compared over the same runs.
+// Usage: startup_bench BRINDLEWICK MINIMAL_WINDOW [--only=TEXT] [--rounds=N]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "full_campaign.h"
+#include "model/table_blocks.h"
+#include "paired_runner.h"
+#include "platform/file_io.h"
+#include "process_run.h"
+
+namespace bw::bench {
 namespace {
 
-struct Sample {
-    double seconds;
-    long peakKiB;
-};
+const std::vector<std::string> kEnvironment = {"QT_QPA_PLATFORM=offscreen", "BRINDLEWICK_QUIT_WHEN_SHOWN=1"};
 
-Sample RunOnce(const char* program) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("BRINDLEWICK_QUIT_WHEN_SHOWN", "1", 1);
-        std::freopen("/dev/null", "w", stderr);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed (status %d)\n", program, status);
-        std::exit(2);
-    }
-    return Sample{seconds, usage.ru_maxrss};
-}
-
-template <typename T>
-T Median(std::vector<T> values) {
+long Median(std::vector<long> values) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
+// A process run that keeps the peak memory of each run.
+Operation Started(std::vector<std::string> args, std::shared_ptr<std::vector<long>> peaks) {
+    return [args = std::move(args), peaks] {
+        long peak = 0;
+        if (!RunToExit(args, kEnvironment, &peak)) return false;
+        peaks->push_back(peak);
+        return true;
+    };
+}
+
 }  // namespace
+}  // namespace bw::bench
 
 int main(int argc, char** argv) {
+    using namespace bw::bench;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench BRINDLEWICK MINIMAL [RUNS]\n");
+        std::fprintf(stderr, "usage: startup_bench BRINDLEWICK MINIMAL_WINDOW [--only=TEXT] [--rounds=N]\n");
         return 64;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
-    std::vector<double> oursTime, baseTime;
-    std::vector<long> oursMemory, baseMemory;
-    RunOnce(argv[1]);  // warm the file cache for both
-    RunOnce(argv[2]);
-    for (int i = 0; i < runs; ++i) {
-        const Sample ours = RunOnce(argv[1]);
-        const Sample base = RunOnce(argv[2]);
-        oursTime.push_back(ours.seconds);
-        baseTime.push_back(base.seconds);
-        oursMemory.push_back(ours.peakKiB);
-        baseMemory.push_back(base.peakKiB);
+    const std::string program = argv[1];
+    const std::string minimal = argv[2];
+    const std::string exe = bw::JoinPath(FullCampaignFolder(), bw::kExeName);
+    auto ours = std::make_shared<std::vector<long>>();
+    auto window = std::make_shared<std::vector<long>>();
+    auto widget = std::make_shared<std::vector<long>>();
+    argv[2] = argv[0];
+    const int status = RunComparisons(
+        argc - 2, argv + 2,
+        {Comparison{"start-up-time", Started({program, exe}, ours), Started({minimal}, window), 1.15},
+         Comparison{"start-up-time-against-a-bare-widget", Started({program, exe}, ours),
+                    Started({minimal, "--widget"}, widget), kNoGoal}});
+    // Memory over the runs against the bare main window.
+    const long oursPeak = Median(*ours);
+    const long windowPeak = Median(*window);
+    const long widgetPeak = Median(*widget);
+    if (windowPeak <= 0 || oursPeak <= 0) {
+        std::printf("start-up-peak-memory: not measured\n");
+        return 1;
     }
-    const double timeRatio = Median(oursTime) / Median(baseTime);
-    const double memoryRatio =
-        static_cast<double>(Median(oursMemory)) / static_cast<double>(Median(baseMemory));
-    std::printf("start-up: brindlewick %.1f ms, bare Qt window %.1f ms (median of %d)\n",
-                Median(oursTime) * 1e3, Median(baseTime) * 1e3, runs);
-    std::printf("peak memory: brindlewick %ld KiB, bare Qt window %ld KiB\n", Median(oursMemory),
-                Median(baseMemory));
-    std::printf("start-up-time: ratio %.2f (goal <= 1.15)\n", timeRatio);
-    std::printf("start-up-peak-memory: ratio %.2f (goal <= 1.15)\n", memoryRatio);
-    return timeRatio <= 1.15 && memoryRatio <= 1.15 ? 0 : 1;
+    const double ratio = static_cast<double>(oursPeak) / static_cast<double>(windowPeak);
+    const bool met = ratio <= 1.15;
+    std::printf("start-up-peak-memory: ratio %.2f (goal <= 1.15): ours %ld KiB, baseline %ld KiB, %s\n",
+                ratio, oursPeak, windowPeak, met ? "met" : "MISSED");
+    if (widgetPeak > 0) std::printf("start-up-peak-memory against a bare widget: %ld KiB\n", widgetPeak);
+    return status == 0 && met ? 0 : 1;
 }

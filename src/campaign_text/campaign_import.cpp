@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "mapfiles/map_file_names.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
@@ -34,15 +35,33 @@ bool SameRecords(const BtdRecords& a, const BtdRecords& b) {
     return a.Header.MapIndex == b.Header.MapIndex && a.Locations == b.Locations && a.Text == b.Text;
 }
 
-Result<bool> TablesDiffer(const ImportTarget& target, const ExeTables& tables) {
+// The tables the target holds now; none for a patch file still to be made.
+Result<std::optional<ExeTables>> CurrentTables(const ImportTarget& target) {
     ExeTables current;
     if (target.patchFile) {
-        if (!PathExists(target.tablesPath)) return true;
+        if (!PathExists(target.tablesPath)) return std::optional<ExeTables>();
         if (Status read = ReadPatchFileFrom(target.tablesPath, current); !read) return read.error();
     } else if (Status read = ReadExeTablesFrom(target.tablesPath, current); !read) {
         return read.error();
     }
-    return current != tables;
+    return std::optional<ExeTables>(current);
+}
+
+// Writes the tables; notice gets what the write had to tell about its backup.
+Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::string& notice) {
+    if (target.patchFile) {
+        StrategicData data;
+        AssignTables(data, tables);
+        return WritePatchFile(data, target.tablesPath);
+    }
+    Result<SaveReport> written = WriteExeTablesTo(target.tablesPath, tables);
+    if (!written) return written.error();
+    notice = written->notice;
+    return {};
+}
+
+void AddNotice(std::string& notices, const std::string& notice) {
+    if (!notice.empty()) notices += (notices.empty() ? "" : " ") + notice;
 }
 
 // The roster and exit links the roster scan will build from the map files once they are written:
@@ -74,9 +93,9 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     ImportPlan plan;
     plan.target = target;
     plan.tables = campaign.tables.tables;
-    Result<bool> differ = TablesDiffer(target, plan.tables);
-    if (!differ) return differ.error();
-    plan.writeTables = *differ;
+    Result<std::optional<ExeTables>> tablesNow = CurrentTables(target);
+    if (!tablesNow) return tablesNow.error();
+    plan.writeTables = !*tablesNow || **tablesNow != plan.tables;
 
     Result<std::vector<std::string>> present = MapFileNames(target.mapsFolder);
     if (!present) return present.error();
@@ -98,16 +117,31 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
         files.emplace_back(name, &map.records);
 
         std::int32_t stampAfter = kBtdStamp;
+        std::string baseFileNameBefore;
+        bool written = true;
         if (exists) {
             Result<BtdRecords> current = ReadBtdRecords(path);
             if (!current) return current.error();
+            baseFileNameBefore = TrimAtNull(current->Text.BaseFileName);
             if (SameRecords(*current, map.records)) {
                 stampAfter = current->Header.Stamp;
-            } else {
-                plan.mapWrites.push_back(MapFileWrite{path, map.records, false});
+                written = false;
             }
-        } else {
-            plan.mapWrites.push_back(MapFileWrite{path, map.records, true});
+        }
+        if (written) {
+            const BtdRecords& r = map.records;
+            plan.mapWrites.push_back(MapFileToWrite{path, r.Header.MapIndex, r.Locations, r.Text});
+            plan.createsMapFile.push_back(!exists);
+        }
+        // A base file name the map file editor would refuse is refused too, unless the file has it
+        // already: the map file editor saves to the file it names.
+        const std::string baseFileName = TrimAtNull(map.records.Text.BaseFileName);
+        if (written && baseFileName != baseFileNameBefore) {
+            if (const std::optional<std::string> problem = BaseFileNameProblem(baseFileName)) {
+                plan.refusals.push_back(MapTextLabel(map.fileName) +
+                                        ": $.baseFileName: the Base File Name \"" + AnsiToUtf8(baseFileName) +
+                                        "\" cannot be used: " + *problem + ".");
+            }
         }
         if (map.records.Header.Stamp != stampAfter) {
             plan.notes.push_back(MapTextLabel(map.fileName) +
@@ -128,38 +162,27 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     return plan;
 }
 
-Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
-    const auto failed = [&](const Error& error) -> Status {
-        if (written.empty()) return error;
-        std::string before;
-        for (const std::string& path : written) before += (before.empty() ? "" : ", ") + path;
-        return Error{error.path,
-                     error.reason + " (written before this, each after its backup: " + before + ")"};
+Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
+    SaveReport report;
+    std::string tablesNotice;
+    const auto writeTables = [&]() -> Status {
+        return plan.writeTables ? WriteTables(plan.target, plan.tables, tablesNotice) : Status();
     };
-    if (!plan.mapWrites.empty() && !IsFolder(plan.target.mapsFolder)) {
-        if (Status made = CreateFolders(plan.target.mapsFolder); !made) return failed(made.error());
-    }
-    for (const MapFileWrite& write : plan.mapWrites) {
-        if (Status s = WriteBtdRecords(write.path, write.records.Header.MapIndex, write.records.Locations,
-                                       write.records.Text);
-            !s) {
-            return failed(s.error());
+    if (plan.mapWrites.empty()) {
+        if (Status s = writeTables(); !s) return s.error();
+    } else {
+        if (!IsFolder(plan.target.mapsFolder)) {
+            if (Status made = CreateFolders(plan.target.mapsFolder); !made) return made.error();
         }
-        written.push_back(write.path);
+        ExitLinkTable exitLinks = plan.result.ExitLinks;  // SaveMapFiles sets the rows; the plan has them
+        Result<SaveReport> saved = SaveMapFiles(plan.mapWrites, exitLinks, writeTables);
+        if (!saved) return saved.error();
+        report.notice = saved->notice;
+        for (const MapFileToWrite& write : plan.mapWrites) written.push_back(write.path);
     }
-    if (plan.writeTables) {
-        Status s;
-        if (plan.target.patchFile) {
-            StrategicData data;
-            AssignTables(data, plan.tables);
-            s = WritePatchFile(data, plan.target.tablesPath);
-        } else {
-            s = WriteExeTablesTo(plan.target.tablesPath, plan.tables);
-        }
-        if (!s) return failed(s.error());
-        written.push_back(plan.target.tablesPath);
-    }
-    return {};
+    AddNotice(report.notice, tablesNotice);
+    if (plan.writeTables) written.push_back(plan.target.tablesPath);
+    return report;
 }
 
 }  // namespace bw

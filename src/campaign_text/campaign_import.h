@@ -14,7 +14,9 @@
 
 #include "campaign_text/campaign_folder.h"
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
+#include "ui/mapfile_editor/map_file_save.h"
 
 namespace bw {
 
@@ -24,17 +26,12 @@ struct ImportTarget {
     std::string mapsFolder;  // where the map files are; made when missing and something is written
 };
 
-struct MapFileWrite {
-    std::string path;
-    BtdRecords records;
-    bool created = false;  // no map file of that name (in any letter case) exists yet
-};
-
 struct ImportPlan {
     ImportTarget target;
     ExeTables tables;
     bool writeTables = false;  // the target's tables differ from the text's (or the patch file is new)
-    std::vector<MapFileWrite> mapWrites;
+    std::vector<MapFileToWrite> mapWrites;  // the map files that change, as the map file editor saves them
+    std::vector<bool> createsMapFile;       // for each of mapWrites: no file of that name exists yet
     // The strategic layer as the game will read it once the plan is carried out: the text's tables,
     // and the roster and exit links its map files give. The consistency check runs on this.
     StrategicData result;
@@ -51,9 +48,10 @@ struct ImportPlan {
 // game would go on using it, and the import removes nothing.
 Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& target);
 
-// Writes the plan: the map files first, then the tables. Stops at the first failure; the files
-// written before it stay written (each was backed up first) and are named in the error. written
-// gets the path of each file written.
-Status CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
+// Writes the plan, all or nothing, through the one write of map files (SaveMapFiles): the map files,
+// then the tables as what belongs with them; when anything fails, the map files written are put back
+// and the error says what could not be. written gets the path of each file written; the report's
+// notice what the writes had to tell about their backups.
+Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
 
 }  // namespace bw

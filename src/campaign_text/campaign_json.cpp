@@ -6,29 +6,15 @@
 #include <set>
 
 #include "campaign_text/json_reader.h"
+#include "mapfiles/roster_scan.h"
 #include "platform/text.h"
 
 namespace bw {
 
 namespace {
 
-// The seven fields of a STRMAP or STRARROW record, in file order, with their keys.
-struct RecordField {
-    const char* key;
-    std::int32_t StrRecord::*member;
-};
-constexpr std::array<RecordField, 7> kRecordFields = {{
-    {"field0", &StrRecord::Field0},
-    {"field1", &StrRecord::Field1},
-    {"field2", &StrRecord::Field2},
-    {"left", &StrRecord::Left},
-    {"top", &StrRecord::Top},
-    {"width", &StrRecord::Width},
-    {"height", &StrRecord::Height},
-}};
-
 void AddRecordFields(OrderedJson& object, const StrRecord& record) {
-    for (const RecordField& f : kRecordFields) object[f.key] = record.*f.member;
+    for (const StrRecordField& f : kStrRecordFields) object[f.key] = record.*f.member;
 }
 
 OrderedJson MapJson(const ExeTables& tables, int m) {
@@ -60,7 +46,7 @@ void ReadIndex(JsonReader& reader, const OrderedJson& object, const std::string&
 
 void ReadRecordFields(JsonReader& reader, const OrderedJson& object, const std::string& path,
                       StrRecord& record) {
-    for (const RecordField& f : kRecordFields) {
+    for (const StrRecordField& f : kStrRecordFields) {
         if (!object.contains(f.key)) continue;
         if (const auto v = reader.Int32(object[f.key], MemberPath(path, f.key))) record.*f.member = *v;
     }
@@ -140,6 +126,22 @@ void ReadArrows(JsonReader& reader, const OrderedJson& list, ExeTables& tables) 
     }
 }
 
+// Why a roster's file name cannot be a map file of the Maps folder: import writes to that name.
+std::optional<std::string> RosterNameProblem(const std::string& name) {
+    for (const char c : name) {
+        if (c == '/' || c == '\\' || c == ':') {
+            return "the map file name \"" + name + "\" names a file outside the Maps folder";
+        }
+    }
+    const std::string_view extension = kMapFileExtension;
+    if (name.size() <= extension.size() ||
+        !EqualsIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension)) {
+        return "the map file name \"" + name + "\" does not end in " + std::string(extension) +
+               ", so the game would not read it";
+    }
+    return std::nullopt;
+}
+
 void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::string>& roster) {
     const std::string path = "$.roster";
     if (!reader.Array(list, path)) return;
@@ -157,6 +159,10 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
             reader.Problem(at,
                            "expected the map's index in three digits, a blank and its file name (\"000 "
                            "Ashford.btd\")");
+            continue;
+        }
+        if (const std::optional<std::string> problem = RosterNameProblem(RosterFileName(*text))) {
+            reader.Problem(at, *problem);
             continue;
         }
         if (!names.insert(ToUpperAscii(RosterFileName(*text))).second) {

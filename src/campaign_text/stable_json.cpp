@@ -24,7 +24,8 @@ std::string Scalar(const OrderedJson& value) {
     return value.dump(-1, ' ', false, OrderedJson::error_handler_t::strict);
 }
 
-void WriteInline(std::string& out, const OrderedJson& value) {
+// Called only for flat values (scalars, IsNumberArray, IsFlatObject): three calls deep at most.
+void WriteInline(std::string& out, const OrderedJson& value) {  // NOLINT(misc-no-recursion)
     if (value.is_object()) {
         out += '{';
         bool first = true;
@@ -49,7 +50,8 @@ void WriteInline(std::string& out, const OrderedJson& value) {
 
 void Indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
 
-void Write(std::string& out, const OrderedJson& value, int depth) {
+// As deep as the document, which the export builds itself (a few levels), never one read from a file.
+void Write(std::string& out, const OrderedJson& value, int depth) {  // NOLINT(misc-no-recursion)
     if (value.empty() || IsFlatObject(value) || IsNumberArray(value) || value.is_primitive()) {
         WriteInline(out, value);
         return;

@@ -68,10 +68,12 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
             return kExitFindings;
         }
     }
-    if (Status s = WriteExeTablesTo(exe, tables); !s) {
-        cli.err << "error: " << s.error().Text() << '\n';
+    const Result<SaveReport> written = WriteExeTablesTo(exe, tables);
+    if (!written) {
+        cli.err << "error: " << written.error().Text() << '\n';
         return kExitReadFailure;
     }
+    if (!written->notice.empty()) cli.err << "note: " << written->notice << '\n';
     cli.out << "Wrote the tables of " << options.patch << " into " << exe << '\n';
     return kExitPass;
 }

@@ -101,7 +101,7 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     const bool patchFile = KindOfFile(BaseName(data.OpenedPath)) == FileKind::PatchFile;
     cli.out << edit->name << " writes:\n";
     for (const std::string& line : DescribeLinkEdit(data, *edit)) cli.out << "  " << line << '\n';
-    if (!edit->connections.empty() || !edit->arrows.empty()) {
+    if (edit->ChangesTables()) {
         cli.out << "  the tables of " << data.OpenedPath
                 << (patchFile ? " (the whole patch file)\n" : " (in place)\n");
     }
@@ -115,11 +115,11 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
             return kExitFindings;
         }
     }
-    const bool tablesChange = !edit->connections.empty() || !edit->arrows.empty();
+    const bool tablesChange = edit->ChangesTables();
     const auto writeTables = [&]() -> Status {
         if (!tablesChange) return {};
         return patchFile ? WritePatchFile(after, data.OpenedPath)
-                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after));
+                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after)).status();
     };
     if (Status written = WriteLinkFiles(data, *edit, writeTables); !written) {
         cli.err << "error: " << written.error().Text() << '\n';

@@ -14,14 +14,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// A record's fields in file order, each under its name with a small first letter ("left").
 json RecordJson(const StrRecord& r) {
     json record;
-    for (const StrRecordField& field : kStrRecordFields) {
-        std::string key = field.name;
-        key[0] = static_cast<char>(key[0] - 'A' + 'a');
-        record[key] = r.*field.member;
-    }
+    for (const StrRecordField& field : kStrRecordFields) record[field.key] = r.*field.member;
     return record;
 }
 

@@ -58,8 +58,8 @@ bool UserConfirms(const ImportPlan& plan, CliContext& cli) {
 }
 
 void ListWrites(const ImportPlan& plan, std::ostream& out) {
-    for (const MapFileWrite& write : plan.mapWrites) {
-        out << (write.created ? "  new map file " : "  map file ") << write.path << '\n';
+    for (std::size_t i = 0; i < plan.mapWrites.size(); ++i) {
+        out << (plan.createsMapFile[i] ? "  new map file " : "  map file ") << plan.mapWrites[i].path << '\n';
     }
     if (plan.writeTables) {
         out << (plan.target.patchFile ? "  patch file " : "  tables of ") << plan.target.tablesPath << '\n';
@@ -126,10 +126,12 @@ int Import(const ImportOptions& options, CliContext& cli) {
         }
     }
     std::vector<std::string> written;
-    if (Status s = CarryOutImport(*plan, written); !s) {
-        cli.err << "error: " << s.error().Text() << '\n';
+    Result<SaveReport> saved = CarryOutImport(*plan, written);
+    if (!saved) {
+        cli.err << "error: " << saved.error().Text() << '\n';
         return kExitReadFailure;
     }
+    if (!saved->notice.empty()) cli.err << "note: " << saved->notice << '\n';
     cli.out << "Wrote " << written.size() << " file" << (written.size() == 1 ? "" : "s") << ".\n";
     return kExitPass;
 }

@@ -34,21 +34,21 @@ std::optional<int> NumberIn(const std::string& text, int last) {
 
 int Link(const LinkOptions& options, CliContext& cli) {
     struct Pick {
-        const std::optional<std::string>& text;
-        const char* name;
-        int last;
+        const std::optional<std::string>* text = nullptr;
+        const char* name = nullptr;
+        int last = 0;
         std::optional<int> value;
     };
-    Pick picks[] = {{options.arrow, "--arrow", kArrowCount - 1, std::nullopt},
-                    {options.arrowBack, "--arrow-back", kArrowCount - 1, std::nullopt},
-                    {options.slot, "--slot", kVictoryLocationCount - 1, std::nullopt},
-                    {options.slotBack, "--slot-back", kVictoryLocationCount - 1, std::nullopt}};
+    Pick picks[] = {{&options.arrow, "--arrow", kArrowCount - 1, std::nullopt},
+                    {&options.arrowBack, "--arrow-back", kArrowCount - 1, std::nullopt},
+                    {&options.slot, "--slot", kVictoryLocationCount - 1, std::nullopt},
+                    {&options.slotBack, "--slot-back", kVictoryLocationCount - 1, std::nullopt}};
     for (Pick& pick : picks) {
-        if (!pick.text) continue;
-        pick.value = NumberIn(*pick.text, pick.last);
+        if (!*pick.text) continue;
+        pick.value = NumberIn(**pick.text, pick.last);
         if (!pick.value) {
             cli.err << "error: " << pick.name << " takes a number from 0 to " << pick.last << ", not \""
-                    << *pick.text << "\"\n";
+                    << **pick.text << "\"\n";
             return kExitUsage;
         }
     }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/file_commands.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "check/consistency_check.h"
 #include "commands/open_tables.h"
 #include "model/table_blocks.h"
@@ -11,11 +14,6 @@ namespace bw {
 
 namespace {
 
-constexpr const char* kPositionsDisagreeWarning =
-    "Warning: The map files' indices do not run 0, 1, 2, ... without gaps or repeats. The list takes each "
-    "map's place in the tables from its position in the list, not from its index, so some maps show and "
-    "change the tables of another map.";
-
 std::string SaveExeQuestion(const std::string& openedPath) {
     return "This will directly modify the file " + openedPath +
            ". If there are errors in the changes you have made, the game will almost certainly "
@@ -23,6 +21,42 @@ std::string SaveExeQuestion(const std::string& openedPath) {
 }
 
 }  // namespace
+
+std::string PositionsDisagreeWarning(const MapRoster& roster) {
+    std::string text = "Warning: The map files' indices do not run 0, 1, 2, ... without gaps or repeats.";
+    // The roster is in text order, so files sharing an index stand together.
+    int highest = -1;
+    std::vector<bool> used(256, false);
+    for (int p = 0; p < roster.Count();) {
+        const int index = MapIndexFromItem(roster.At(p));
+        int q = p + 1;
+        while (q < roster.Count() && MapIndexFromItem(roster.At(q)) == index) ++q;
+        if (q - p > 1) {
+            text += "\r\n";
+            for (int r = p; r < q; ++r) text += (r == p ? "" : r + 1 == q ? " and " : ", ") + roster.At(r);
+            text += " share the index " + ThreeDigits(index) + ".";
+        }
+        if (index >= 0 && index < static_cast<int>(used.size())) used[static_cast<std::size_t>(index)] = true;
+        highest = std::max(highest, index);
+        p = q;
+    }
+    for (int index = 0; index < highest && index < static_cast<int>(used.size()); ++index) {
+        if (!used[static_cast<std::size_t>(index)])
+            text += "\r\nNo map file has the index " + ThreeDigits(index) + ".";
+    }
+    int first = 0;
+    while (first < roster.Count() && MapIndexFromItem(roster.At(first)) == first) ++first;
+    text +=
+        "\r\nThe list takes each map's place in the tables from its position in the list, not from its index";
+    if (first < roster.Count()) {
+        text += ", so from " + roster.At(first) +
+                " on, positions now differ from indices and those maps show and change the tables of another "
+                "map.";
+    } else {
+        text += ".";
+    }
+    return text;
+}
 
 bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder) {
     std::optional<std::string> installedTo = installLocation.InstalledTo();
@@ -79,7 +113,7 @@ void FileCommands::ShowScanWarnings(const ScanReport& report) {
         for (const std::string& problem : report.problems) text += "\r\n" + problem;
         dialogs_.ShowMessage(text);
     }
-    if (report.positionsDisagree) dialogs_.ShowMessage(kPositionsDisagreeWarning);
+    if (report.positionsDisagree) dialogs_.ShowMessage(PositionsDisagreeWarning(data_.Roster));
 }
 
 bool FileCommands::RefusedByCheck() {
@@ -93,11 +127,13 @@ void FileCommands::SaveExeChanges() {
     if (!SaveExeAvailable()) return;
     if (RefusedByCheck()) return;
     if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return;
-    if (const Status written = WriteExeTables(data_); !written) {
+    const Result<SaveReport> written = WriteExeTables(data_);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return;
     }
     data_.Dirty = false;
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
 }
 
 void FileCommands::SavePatchFile() {

@@ -24,6 +24,11 @@ inline constexpr const char* kInstallLocationMessage =
     "Error reading registry settings. You must have CC4 installed on the machine to use this utility.";
 inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
 
+// The warning shown when the map files' indices are not 0, 1, 2, ... in list order: which files
+// share an index, which indices no file has, and from which list entry on positions differ from
+// indices.
+std::string PositionsDisagreeWarning(const MapRoster& roster);
+
 // Looks up the install location and sets gameFolder to it, as stored; false (gameFolder untouched)
 // when it cannot be found or read.
 bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder);

@@ -120,12 +120,13 @@ Result<BtdHead> ReadBtdLocations(const std::string& path) {
     return decoded;
 }
 
-Status WriteBtdRecords(const std::string& path, std::uint8_t mapIndex, const VictoryLocations& locations,
-                       const BtdTextRecord& text) {
+Result<SaveReport> WriteBtdRecords(const std::string& path, std::uint8_t mapIndex,
+                                   const VictoryLocations& locations, const BtdTextRecord& text) {
     BtdRecords records{BtdHeader{kBtdStamp, mapIndex}, locations, text};
     const BtdImage image = EncodeBtdRecords(records);
     if (!PathExists(path)) {
-        return WriteFileReplacing(path, image);
+        if (Status s = WriteFileReplacing(path, image); !s) return s.error();
+        return SaveReport{};
     }
     const FileBlock whole{0, image};
     return WriteBlocksInPlace(path, std::span(&whole, 1), 0);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace bw {
@@ -101,8 +102,9 @@ Result<BtdHead> ReadBtdLocations(const std::string& path);
 // Writes the records from offset 0 with a fresh header (stamp 19990326, the given map index). An
 // existing file is updated in place and keeps every byte from 8,526 on; a missing file is created
 // holding exactly the 8,526 bytes of records, through a temporary file so that no partial file is
-// left behind. An existing file is first copied to the same name + ".bak", unless that exists.
-Status WriteBtdRecords(const std::string& path, std::uint8_t mapIndex, const VictoryLocations& locations,
-                       const BtdTextRecord& text);
+// left behind. An existing file is first backed up (BackUpBeforeWriting; the report's notice tells
+// when that took a numbered name).
+Result<SaveReport> WriteBtdRecords(const std::string& path, std::uint8_t mapIndex,
+                                   const VictoryLocations& locations, const BtdTextRecord& text);
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 #include "mapfiles/roster_scan.h"
 
 #include <algorithm>
+#include <span>
 
 #include "mapfiles/btd_records.h"
 #include "platform/file_io.h"
@@ -16,11 +17,31 @@ bool HasMapFileExtension(std::string_view name) {
     return name.size() > n && EqualsIgnoringCase(name.substr(name.size() - n), kMapFileExtension);
 }
 
-// Case-blind order, with the exact bytes breaking ties so that the order is total.
-bool ListingOrder(const std::string& a, const std::string& b) {
-    if (LessIgnoringCase(a, b)) return true;
-    if (LessIgnoringCase(b, a)) return false;
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Case-blind order, with the exact bytes breaking ties so that the order is total. One pass over the
+// two names: a crowded folder compares thousands of them.
+bool ListingOrder(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+        const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
+}
+
+// "NNN name", as ThreeDigits writes the index, without a formatted print for each of 43 files.
+std::string RosterText(int index, const std::string& name) {
+    std::string text;
+    text.reserve(4 + name.size());
+    text += static_cast<char>('0' + index / 100 % 10);
+    text += static_cast<char>('0' + index / 10 % 10);
+    text += static_cast<char>('0' + index % 10);
+    text += ' ';
+    text += name;
+    return text;
 }
 
 // The names ranked past the kept ones that the warning spells out; the rest are only counted.
@@ -28,25 +49,57 @@ constexpr std::size_t kLeftOutNamed = 3;
 
 // "1234" as "1,234".
 std::string WithThousands(std::size_t count) {
-    std::string digits = std::to_string(count);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-    return digits;
+    const std::string digits = std::to_string(count);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text;
 }
 
-// Puts the first kMapCount names in listing order at the front of names, sorted, and says which were
-// left out. A crowded folder is not sorted whole: the kept names are selected around the boundary,
-// and only the few left-out names that the warning spells out are ordered behind them.
-std::string LeftOutProblem(std::vector<std::string>& names) {
-    const auto kept = names.begin() + kMapCount;
-    std::nth_element(names.begin(), kept, names.end(), ListingOrder);
-    std::sort(names.begin(), kept, ListingOrder);
-    const std::size_t leftOut = names.size() - static_cast<std::size_t>(kMapCount);
-    const std::size_t named = std::min(leftOut, kLeftOutNamed);
-    std::partial_sort(kept, kept + static_cast<std::ptrdiff_t>(named), names.end(), ListingOrder);
+// The first kMapCount names of a listing in listing order, and the few after them that a warning
+// names. A bounded selection: the candidates are kept in a heap whose top is the last of them, so a
+// further name costs one comparison with that top and is copied only when it takes the top's place;
+// the listing is never kept or sorted whole.
+class Selection {
+  public:
+    void Offer(const FolderEntryView& entry) {
+        if (!entry.regularFile || entry.hidden) return;
+        ++total_;
+        if (heap_.size() < kWanted) {
+            heap_.emplace_back(entry.name);
+            std::push_heap(heap_.begin(), heap_.end(), Order);
+        } else if (ListingOrder(entry.name, heap_.front())) {
+            std::pop_heap(heap_.begin(), heap_.end(), Order);
+            heap_.back().assign(entry.name);
+            std::push_heap(heap_.begin(), heap_.end(), Order);
+        }
+    }
+
+    // Sorts the candidates; then kept() and named() give them.
+    void Finish() { std::sort_heap(heap_.begin(), heap_.end(), Order); }
+
+    std::span<const std::string> Kept() const {
+        return std::span(heap_).first(std::min<std::size_t>(kMapCount, heap_.size()));
+    }
+    std::span<const std::string> Named() const { return std::span(heap_).subspan(Kept().size()); }
+    std::size_t LeftOut() const { return total_ - Kept().size(); }
+
+  private:
+    static constexpr std::size_t kWanted = static_cast<std::size_t>(kMapCount) + kLeftOutNamed;
+    static bool Order(const std::string& a, const std::string& b) { return ListingOrder(a, b); }
+
+    std::vector<std::string> heap_;
+    std::size_t total_ = 0;
+};
+
+std::string LeftOutProblem(const Selection& selection) {
     std::string text = "Only the first " + std::to_string(kMapCount) + " map files are used; left out: ";
-    for (std::size_t i = 0; i < named; ++i)
-        text += (i == 0 ? "" : ", ") + *(kept + static_cast<std::ptrdiff_t>(i));
-    if (leftOut > named) text += " \u2026 and " + WithThousands(leftOut - named) + " more";
+    const std::span<const std::string> named = selection.Named();
+    for (std::size_t i = 0; i < named.size(); ++i) text += (i == 0 ? "" : ", ") + named[i];
+    if (selection.LeftOut() > named.size())
+        text += " \u2026 and " + WithThousands(selection.LeftOut() - named.size()) + " more";
     return text;
 }
 
@@ -79,32 +132,35 @@ ScanReport RefreshMapList(StrategicData& data) {
     data.Roster.Clear();
     data.ExitLinks.cells.fill(kNoExit);
 
-    const std::string mapsFolder = FindMapsFolder(data.GameFolder);
-    if (mapsFolder.empty()) {
-        report.problems.push_back("No Maps folder was found in " + data.GameFolder +
-                                  ", so no map is listed.");
+    // The usual spelling is listed at once; only when that fails is the folder looked for.
+    std::string mapsFolder = JoinPath(data.GameFolder, kMapsFolderName);
+    Selection selection;
+    const auto offer = [&selection](const FolderEntryView& entry) { selection.Offer(entry); };
+    Status listed = VisitFolder(mapsFolder, HasMapFileExtension, offer);
+    if (!listed) {
+        mapsFolder = FindMapsFolder(data.GameFolder);
+        if (mapsFolder.empty()) {
+            report.problems.push_back("No Maps folder was found in " + data.GameFolder +
+                                      ", so no map is listed.");
+            return report;
+        }
+        selection = Selection{};
+        listed = VisitFolder(mapsFolder, HasMapFileExtension, offer);
+    }
+    if (!listed) {
+        report.problems.push_back(listed.error().Text());
         return report;
     }
-    Result<std::vector<FolderEntry>> listing = ListFolder(mapsFolder, HasMapFileExtension);
-    if (!listing) {
-        report.problems.push_back(listing.error().Text());
-        return report;
-    }
+    selection.Finish();
+    if (selection.LeftOut() > 0) report.problems.push_back(LeftOutProblem(selection));
 
-    std::vector<std::string> names;
-    names.reserve(listing->size());
-    for (FolderEntry& entry : *listing) {
-        if (entry.regularFile && !entry.hidden) names.push_back(std::move(entry.name));
-    }
-    if (names.size() > static_cast<std::size_t>(kMapCount)) {
-        report.problems.push_back(LeftOutProblem(names));
-        names.resize(kMapCount);
-    } else {
-        std::sort(names.begin(), names.end(), ListingOrder);
-    }
-
-    for (const std::string& name : names) {
-        Result<BtdHead> records = ReadBtdLocations(JoinPath(mapsFolder, name));
+    // One path buffer for every file: the folder's part is kept, the name replaced.
+    std::string path = JoinPath(mapsFolder, "");
+    const std::size_t folderPart = path.size();
+    for (const std::string& name : selection.Kept()) {
+        path.resize(folderPart);
+        path += name;
+        Result<BtdHead> records = ReadBtdLocations(path);
         if (!records) {
             report.problems.push_back(records.error().Text() + "; it is not listed.");
             continue;
@@ -119,7 +175,7 @@ ScanReport RefreshMapList(StrategicData& data) {
                                       " is beyond the last map (" + std::to_string(kMapCount - 1) +
                                       "), so its exits are not used.");
         }
-        data.Roster.Insert(ThreeDigits(m) + " " + name);
+        data.Roster.Insert(RosterText(m, name));
     }
     report.positionsDisagree = !RosterPositionsMatchIndices(data.Roster);
     return report;

@@ -38,19 +38,21 @@ struct StrRecord {
 using StrMapEntry = StrRecord;
 using StrArrowEntry = StrRecord;
 
-// The fields of a record in file order, each with the name the program writes it by ("Left"). Every
-// piece of code that goes over a record's fields goes over this table.
+// The fields of a record in file order, each with the name the program writes it by ("Left") and its
+// key in JSON ("left"). Every piece of code that goes over a record's fields goes over this table.
 struct StrRecordField {
     const char* name;
+    const char* key;
     std::int32_t StrRecord::*member;
 };
-inline constexpr std::array<StrRecordField, 7> kStrRecordFields = {{{"Field0", &StrRecord::Field0},
-                                                                    {"Field1", &StrRecord::Field1},
-                                                                    {"Field2", &StrRecord::Field2},
-                                                                    {"Left", &StrRecord::Left},
-                                                                    {"Top", &StrRecord::Top},
-                                                                    {"Width", &StrRecord::Width},
-                                                                    {"Height", &StrRecord::Height}}};
+inline constexpr std::array<StrRecordField, 7> kStrRecordFields = {
+    {{"Field0", "field0", &StrRecord::Field0},
+     {"Field1", "field1", &StrRecord::Field1},
+     {"Field2", "field2", &StrRecord::Field2},
+     {"Left", "left", &StrRecord::Left},
+     {"Top", "top", &StrRecord::Top},
+     {"Width", "width", &StrRecord::Width},
+     {"Height", "height", &StrRecord::Height}}};
 inline constexpr int kStrRecordFieldCount = static_cast<int>(kStrRecordFields.size());
 static_assert(sizeof(StrRecord) == sizeof(std::int32_t) * kStrRecordFields.size(),
               "a field left out of the table");

@@ -104,7 +104,7 @@ Status ReadExeTables(StrategicData& data) {
     return {};
 }
 
-Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
+Result<SaveReport> WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
     const TablesImage image = EncodeTables(tables);
     std::vector<FileBlock> blocks;
     blocks.reserve(kTableBlocks.size());
@@ -116,7 +116,7 @@ Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables) {
     return WriteBlocksInPlace(exePath, blocks, kMinimumExeSize);
 }
 
-Status WriteExeTables(const StrategicData& data) {
+Result<SaveReport> WriteExeTables(const StrategicData& data) {
     return WriteExeTablesTo(ExecutablePath(data), TablesOf(data));
 }
 

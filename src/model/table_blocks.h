@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace bw {
@@ -51,10 +52,10 @@ Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables);
 
 // Writes the four blocks into the existing executable in place: never created, never truncated, no
 // other byte touched. Every write is checked, the file flushed and closed, and any failure reported.
-// Before the first write the executable is copied to the same name + ".bak", unless that exists; a
-// failed copy stops the write.
-Status WriteExeTables(const StrategicData& data);
-Status WriteExeTablesTo(const std::string& exePath, const ExeTables& tables);
+// Before the first write the executable is backed up (BackUpBeforeWriting: the same name + ".bak", or
+// a numbered name the report's notice gives); a failed backup stops the write.
+Result<SaveReport> WriteExeTables(const StrategicData& data);
+Result<SaveReport> WriteExeTablesTo(const std::string& exePath, const ExeTables& tables);
 
 // Reads the four blocks from a patch file. On failure the model is left exactly as it was.
 Status ReadPatchFile(StrategicData& data, const std::string& path);

@@ -12,7 +12,7 @@ template <std::size_t N>
 void DiffRecords(TableDifference::Table table, const std::array<StrRecord, N>& a,
                  const std::array<StrRecord, N>& b, std::vector<TableDifference>& out) {
     for (std::size_t i = 0; i < N; ++i) {
-        for (const auto& [name, member] : kStrRecordFields) {
+        for (const auto& [name, key, member] : kStrRecordFields) {
             if (a[i].*member != b[i].*member) {
                 out.push_back({table, static_cast<int>(i), 0, name, a[i].*member, b[i].*member});
             }

@@ -5,6 +5,7 @@
 // follow the C convention: -1 (or nonzero) on failure with errno set.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,14 +18,54 @@ namespace bw::os {
 // Windows: it becomes the empty path, which every operation refuses.
 std::filesystem::path FsPath(const std::string& utf8);
 
+// Opens an existing file (Read, UpdateExisting) without waiting on a FIFO or device, or creates and
+// empties one (Create).
 int OpenDescriptor(const std::string& path, File::Mode mode);
+// Creates a new file exclusively: fails when anything, a link included, is at path.
+int CreateNewDescriptor(const std::string& path);
+
+// What the open file is when it is not a regular file ("a folder", "a FIFO", "a device", ...), or
+// nullptr when it is one. NonRegularKindAt looks by path, following links; nullptr also when nothing is
+// there.
+const char* NonRegularKind(int fd);
+const char* NonRegularKindAt(const std::string& path);
+
 // One read or write of up to size bytes at offset; gives the count moved.
 long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write);
+int TruncateDescriptor(int fd, std::uint64_t size);
 int SyncDescriptor(int fd);
 int CloseDescriptor(int fd);
 int DescriptorSize(int fd, std::uint64_t& size);
+// The first offset at or after offset where the file holds data rather than a hole; size when only a
+// hole follows. Where holes cannot be told, offset itself.
+std::uint64_t NextData(int fd, std::uint64_t offset, std::uint64_t size);
 
-// The entries of a folder (the fault seam has been asked already).
+// Gives the file of fd the mode and, where permitted, the owner of the file at like (nothing to do
+// when like is missing, or on Windows).
+void KeepOwnerAndMode(int fd, const std::string& like);
+
+// Renames from over to, replacing what is there, durably: written through on Windows, while POSIX
+// leaves the folder's flush to SyncFolder.
+int ReplaceDurably(const std::string& from, const std::string& to);
+// Renames from to to only when nothing is at to.
+int RenameNoReplace(const std::string& from, const std::string& to);
+// Pushes a folder's entries to the disk (nothing to do on Windows, whose moves are written through).
+int SyncFolder(const std::string& folder);
+
+// The file a chain of symbolic links at path ends in (path itself when it is no link, or on Windows).
+std::string ResolveLinks(const std::string& path);
+
+// Marks the temporary file of a save that is still running, so that RemoveIfAbandoned in another
+// program leaves it alone; RemoveIfAbandoned removes a temporary file that no running save holds.
+void HoldTemporary(int fd);
+void RemoveIfAbandoned(const std::string& path);
+
+bool SameFile(const std::string& a, const std::string& b);
+int ModifiedTime(const std::string& path, std::time_t& when);
+
+// Hands the wanted entries of a folder to visit (the fault seam has been asked already).
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit);
+// The same entries as a list (in file_io.cpp, for both platforms).
 Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted);
 
 // Whether the system counts the file at path as hidden: a dot file on Unix, the hidden or system

@@ -3,6 +3,7 @@
 // read or write, _commit, and file attributes for hidden files.
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -25,6 +26,17 @@ std::filesystem::path FsPath(const std::string& utf8) {
     return fs::path(std::move(converted));
 }
 
+namespace {
+
+const char* KindOfMode(unsigned short mode) {
+    if ((mode & _S_IFMT) == _S_IFREG) return nullptr;
+    if ((mode & _S_IFMT) == _S_IFDIR) return "a folder";
+    if ((mode & _S_IFMT) == _S_IFCHR) return "a device";
+    return "not a regular file";
+}
+
+}  // namespace
+
 int OpenDescriptor(const std::string& path, File::Mode mode) {
     const int flags = mode == File::Mode::Read             ? _O_RDONLY
                       : mode == File::Mode::UpdateExisting ? _O_RDWR
@@ -32,11 +44,33 @@ int OpenDescriptor(const std::string& path, File::Mode mode) {
     return _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
+// _O_EXCL is CREATE_NEW: it fails on any existing name, a link included.
+int CreateNewDescriptor(const std::string& path) {
+    return _wopen(FsPath(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+
+const char* NonRegularKind(int fd) {
+    struct _stati64 info;
+    if (_fstati64(fd, &info) != 0) return "not a regular file";
+    return KindOfMode(info.st_mode);
+}
+
+const char* NonRegularKindAt(const std::string& path) {
+    struct _stati64 info;
+    if (_wstati64(FsPath(path).c_str(), &info) != 0) return nullptr;
+    return KindOfMode(info.st_mode);
+}
+
 // The C runtime has no pread: seek, then read or write.
 long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
     if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) return -1;
     const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
     return write ? _write(fd, buffer, chunk) : _read(fd, buffer, chunk);
+}
+
+int TruncateDescriptor(int fd, std::uint64_t size) {
+    return _chsize_s(fd, static_cast<__int64>(size)) == 0 ? 0 : -1;
 }
 
 int SyncDescriptor(int fd) { return _commit(fd); }
@@ -47,6 +81,76 @@ int DescriptorSize(int fd, std::uint64_t& size) {
     struct _stati64 info;
     if (_fstati64(fd, &info) != 0) return -1;
     size = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+std::uint64_t NextData(int, std::uint64_t offset, std::uint64_t) { return offset; }
+
+void KeepOwnerAndMode(int, const std::string&) {}
+
+namespace {
+
+int FailWithLastError() {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS      ? EEXIST
+            : error == ERROR_ACCESS_DENIED                                   ? EACCES
+            : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+            : error == ERROR_DISK_FULL                                       ? ENOSPC
+                                                                             : EIO;
+    return -1;
+}
+
+}  // namespace
+
+int ReplaceDurably(const std::string& from, const std::string& to) {
+    return MoveFileExW(FsPath(from).c_str(), FsPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : FailWithLastError();
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    return MoveFileExW(FsPath(from).c_str(), FsPath(to).c_str(), MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : FailWithLastError();
+}
+
+int SyncFolder(const std::string&) { return 0; }
+
+std::string ResolveLinks(const std::string& path) { return path; }
+
+// A file open in this program cannot be deleted by another (the C runtime opens without
+// FILE_SHARE_DELETE), so a running save's temporary file needs no further mark.
+void HoldTemporary(int) {}
+
+void RemoveIfAbandoned(const std::string& path) { DeleteFileW(FsPath(path).c_str()); }
+
+namespace {
+
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle =
+        CreateFileW(FsPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool got = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return got;
+}
+
+}  // namespace
+
+bool SameFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return FileIdentity(a, first) && FileIdentity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+int ModifiedTime(const std::string& path, std::time_t& when) {
+    struct _stati64 info;
+    if (_wstati64(FsPath(path).c_str(), &info) != 0) return -1;
+    when = info.st_mtime;
     return 0;
 }
 
@@ -65,24 +169,24 @@ std::string Utf8Of(const fs::path& p) {
 
 }  // namespace
 
-Result<std::vector<FolderEntry>> ListEntries(const std::string& folder, NameFilter wanted) {
+Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
     std::error_code ec;
     fs::directory_iterator it(FsPath(folder), ec);
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    std::vector<FolderEntry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-        FolderEntry entry;
-        entry.name = Utf8Of(it->path().filename());
-        if (wanted && !wanted(entry.name)) continue;
+        const std::string name = Utf8Of(it->path().filename());
+        if (wanted && !wanted(name)) continue;
+        FolderEntryView entry;
+        entry.name = name;
         std::error_code statError;
         entry.regularFile = it->is_regular_file(statError);
         entry.folder = it->is_directory(statError);
         entry.hidden = HasHiddenAttribute(it->path());
-        entries.push_back(std::move(entry));
+        visit(entry);
     }
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    return entries;
+    return {};
 }
 
 bool IsHiddenFile(const std::string& path) { return HasHiddenAttribute(FsPath(path)); }

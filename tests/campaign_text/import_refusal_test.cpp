@@ -124,6 +124,21 @@ const TextEdit kRefusedEdits[] = {
      "in campaign.json; change both"},
     {"RosterTextWithoutItsIndex", "campaign.json", R"("001 Bellmoor.btd")", R"("Bellmoor.btd")",
      "campaign.json: $.roster[1]: expected the map's index in three digits, a blank and its file name"},
+    {"RosterNameOutsideTheMapsFolder", "campaign.json", R"("001 Bellmoor.btd")", R"("001 ../Bellmoor.btd")",
+     "campaign.json: $.roster[1]: the map file name \"../Bellmoor.btd\" names a file outside the Maps "
+     "folder"},
+    {"RosterNameThatIsNoMapFile", "campaign.json", R"("001 Bellmoor.btd")", R"("001 Bellmoor.txt")",
+     "campaign.json: $.roster[1]: the map file name \"Bellmoor.txt\" does not end in .btd, so the game would "
+     "not read it"},
+    {"BaseFileNameOfADevice", "Ashford.btd.json", R"("baseFileName": "Ashford")", R"("baseFileName": "con")",
+     "maps/Ashford.btd.json: $.baseFileName: the Base File Name \"con\" cannot be used: \"con\" is the name "
+     "of a "
+     "device on Windows, not of a file."},
+    {"BaseFileNameWithAFolder", "Ashford.btd.json", R"("baseFileName": "Ashford")",
+     R"("baseFileName": "..\\x")",
+     "maps/Ashford.btd.json: $.baseFileName: the Base File Name \"..\\x\" cannot be used: it contains "
+     "\"\\\", a "
+     "folder separator, so the file would not be in the Maps folder."},
     {"LinkWithoutItsWayBack", "campaign.json", "        {\"to\": 0, \"arrow\": 2},\n", "",
      "error: the campaign does not pass the check:\nNo reciprocating STRARROW defined for link from 0 to map "
      "1"},

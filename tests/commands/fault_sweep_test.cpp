@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every file operation of every File command failing in turn: the user is told, the model and the
 // unsaved-changes flag are as before the command, and every file on disk is as it was (a complete
-// backup of the executable may have been made).
+// backup of the executable may have been made). The one exception is a failed flush of the folder
+// after a new file was renamed into place: the file is replaced then, and the message says that it
+// may not survive a power cut.
 
 #include "fault_sweep.h"
 
@@ -46,6 +48,7 @@ struct Command {
     const char* name;
     const char* pathFilter;  // the files whose operations are failed
     std::function<void(Scene&)> run;
+    const char* replaced = nullptr;  // the file the command renames into place, if any
 };
 
 void PrintTo(const Command& c, std::ostream* os) { *os << c.name; }
@@ -56,18 +59,25 @@ TEST_P(EveryFileFault, IsReportedAndChangesNothing) {
     std::unique_ptr<Scene> scene;
     const int steps = SweepFileFaults(
         GetParam().pathFilter, [&] { scene = MakeScene(); }, [&] { GetParam().run(*scene); },
-        [&](const SweepStep&) {
+        [&](const SweepStep& step) {
             const std::vector<std::string> messages = scene->dialogs.Messages();
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].rfind("Error: ", 0), 0u) << messages[0];
             ExpectSameModel(scene->data, scene->before);
             auto disk = SnapshotFolder(scene->folder);
+            auto expected = scene->disk;
+            if (step.op == FileOp::FlushFolder && GetParam().replaced) {
+                EXPECT_NE(messages[0].find("may not survive a power cut"), std::string::npos) << messages[0];
+                EXPECT_EQ(disk.at(GetParam().replaced).size(), kPatchFileSize);
+                disk.erase(GetParam().replaced);
+                expected.erase(GetParam().replaced);
+            }
             const auto backup = disk.find(std::string(kExeName) + ".bak");
             if (backup != disk.end()) {
                 EXPECT_EQ(backup->second, scene->disk.at(kExeName)) << "a backup is always complete";
                 disk.erase(backup);
             }
-            EXPECT_EQ(disk, scene->disk);
+            EXPECT_EQ(disk, expected);
         });
     EXPECT_GE(steps, 3);
 }
@@ -83,13 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                               [](Scene& s) {
                                   s.dialogs.WillChoose(ChosenFile{JoinPath(s.folder, "New.bwp"), "New.bwp"});
                                   s.commands.SavePatchFile();
-                              }},
+                              },
+                              "New.bwp"},
                       Command{"SavePatchFileOverAnExistingFile", "Campaign.bwp",
                               [](Scene& s) {
                                   s.dialogs.WillChoose(ChosenFile{s.patch, "Campaign.bwp"});
                                   s.dialogs.WillAnswer(Answer::Yes);
                                   s.commands.SavePatchFile();
-                              }},
+                              },
+                              "Campaign.bwp"},
                       Command{"OpenTheExecutable", kExeName,
                               [](Scene& s) {
                                   s.dialogs.WillChoose(ChosenFile{s.exe, kExeName});

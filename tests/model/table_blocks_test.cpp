@@ -151,7 +151,7 @@ TEST_P(InPlaceWriteFaults, EachFailedStepIsReportedAndLeavesTheExecutableAsItWas
     Status written;
     int blockWrites = 0;
     const int steps = test::SweepFileFaults(
-        "CC4.EXE", setup, [&] { written = WriteExeTables(data); },
+        "CC4.EXE", setup, [&] { written = WriteExeTables(data).status(); },
         [&](const test::SweepStep& step) {
             EXPECT_FALSE(written.ok());
             std::map<std::string, std::vector<std::uint8_t>> after = test::SnapshotFolder(folder);
@@ -160,7 +160,7 @@ TEST_P(InPlaceWriteFaults, EachFailedStepIsReportedAndLeavesTheExecutableAsItWas
                 after.erase("CC4.EXE.bak");
             }
             EXPECT_EQ(after, before);
-            if (step.op == FileOp::Write) ++blockWrites;
+            if (step.op == FileOp::Write && step.how.kind == InjectedFault::Kind::Before) ++blockWrites;
         });
     EXPECT_GT(steps, 0);
     if (backupThere) {
@@ -190,7 +190,7 @@ TEST_F(ExecutableFixture, AFailedBackupStopsTheWriteBeforeAnyByteChanges) {
     const auto before = test::SnapshotFolder(folder_);
     data_.Hotspots[0].X = 1;
     FileFaultInjector fault(FileOp::Write, 1);  // the backup's copy is the first write
-    const Status s = WriteExeTables(data_);
+    const Result<SaveReport> s = WriteExeTables(data_);
     ASSERT_FALSE(s.ok());
     EXPECT_NE(s.error().Text().find("CC4.EXE.bak"), std::string::npos);
     EXPECT_EQ(test::SnapshotFolder(folder_), before);

@@ -189,7 +189,7 @@ TEST(Backups, AFailedBackupIsReportedAndLeavesNoPartialCopy) {
     test::WriteBytes(path, std::vector<std::uint8_t>(9000, 7));
     for (const FileOp op : {FileOp::Open, FileOp::Read, FileOp::Write, FileOp::Flush, FileOp::Rename}) {
         test::FileFaultInjector fault(op, 1);
-        const Status s = BackUpBeforeWriting(path);
+        const Result<Backup> s = BackUpBeforeWriting(path);
         ASSERT_FALSE(s.ok());
         EXPECT_NE(s.error().Text().find("map.btd.bak"), std::string::npos);
         EXPECT_EQ(test::SnapshotFolder(folder).size(), 1u);

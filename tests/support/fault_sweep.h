@@ -2,7 +2,9 @@
 #pragma once
 // Fails every file operation of a command in turn. The command is first run once, counting the
 // operations of each kind on the paths it is watched on; then, for each of those operations, a
-// fresh run fails exactly that one and the test's check looks at the outcome.
+// fresh run fails exactly that one and the test's check looks at the outcome. Every operation fails
+// before it does anything; every write also after its first byte and after its first 8,192 bytes (as a
+// nearly full disk takes them), and every flush also after its data reached the disk.
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@ namespace bw::test {
 struct SweepStep {
     FileOp op;
     int n;  // the n-th operation of that kind, from 1
+    InjectedFault how;
     std::string Name() const;
 };
 

@@ -98,19 +98,23 @@ std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::strin
 
 FileFaultInjector::FileFaultInjector() : previous_(SetFileFaults(this)) {}
 
-FileFaultInjector::FileFaultInjector(FileOp op, int failAt, std::string pathFilter)
-    : previous_(SetFileFaults(this)), op_(op), failAt_(failAt), pathFilter_(std::move(pathFilter)) {}
+FileFaultInjector::FileFaultInjector(FileOp op, int failAt, std::string pathFilter, InjectedFault how)
+    : previous_(SetFileFaults(this)),
+      op_(op),
+      failAt_(failAt),
+      how_(how),
+      pathFilter_(std::move(pathFilter)) {}
 
 FileFaultInjector::~FileFaultInjector() { SetFileFaults(previous_); }
 
-bool FileFaultInjector::ShouldFail(FileOp op, const std::string& path) {
-    if (path.find(pathFilter_) == std::string::npos) return false;
+InjectedFault FileFaultInjector::FaultFor(FileOp op, const std::string& path) {
+    if (path.find(pathFilter_) == std::string::npos) return {};
     const int n = ++counts_[op];
     if (failAt_ > 0 && op == op_ && n == failAt_) {
         fired_ = true;
-        return true;
+        return how_;
     }
-    return false;
+    return {};
 }
 
 void FileFaultInjector::Moved(FileOp op, const std::string&, std::size_t bytes) {

@@ -35,17 +35,19 @@ std::string WriteCampaignFixture(const Campaign& campaign, const std::string& su
 std::map<std::string, std::vector<std::uint8_t>> SnapshotFolder(const std::string& folder);
 
 // Installs itself as the file layer's observer for its lifetime. Fails the failAt-th operation of
-// kind op (counted from 1; 0 fails none) and counts every operation and every byte moved. With a
-// path filter only operations on paths containing it are counted and can fail.
+// kind op (counted from 1; 0 fails none) as `how` says (before it does anything by default; or a write
+// after some bytes, or a flush after its data reached the disk) and counts every operation and every
+// byte moved. With a path filter only operations on paths containing it are counted and can fail.
 class FileFaultInjector final : public FileFaults {
   public:
     FileFaultInjector();
-    FileFaultInjector(FileOp op, int failAt, std::string pathFilter = "");
+    FileFaultInjector(FileOp op, int failAt, std::string pathFilter = "",
+                      InjectedFault how = {InjectedFault::Kind::Before, 0});
     ~FileFaultInjector() override;
     FileFaultInjector(const FileFaultInjector&) = delete;
     FileFaultInjector& operator=(const FileFaultInjector&) = delete;
 
-    bool ShouldFail(FileOp op, const std::string& path) override;
+    InjectedFault FaultFor(FileOp op, const std::string& path) override;
     void Moved(FileOp op, const std::string& path, std::size_t bytes) override;
 
     int Count(FileOp op) const;  // operations of that kind attempted
@@ -58,6 +60,7 @@ class FileFaultInjector final : public FileFaults {
     FileFaults* previous_ = nullptr;
     FileOp op_ = FileOp::Open;
     int failAt_ = 0;
+    InjectedFault how_;
     std::string pathFilter_;
     bool fired_ = false;
     std::map<FileOp, int> counts_;

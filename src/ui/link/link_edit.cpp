@@ -75,6 +75,19 @@ std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkE
         lines.push_back("Arrow " + ThreeDigits(a.arrow) + ": " + RectText(a.rect) + " (was " +
                         RectText(data.StrArrow[static_cast<std::size_t>(a.arrow)]) + ")");
     }
+    for (const PlacementChange& p : edit.placements) {
+        const StrMapEntry& tile = data.StrMap[static_cast<std::size_t>(p.map)];
+        const Hotspot& hotspot = data.Hotspots[static_cast<std::size_t>(p.map)];
+        if (p.tile != tile) {
+            lines.push_back("Tile of " + MapText(data, p.map) + ": " + RectText(p.tile) + " (was " +
+                            RectText(tile) + ")");
+        }
+        if (p.hotspot != hotspot) {
+            lines.push_back("Hotspot of " + MapText(data, p.map) + ": " + std::to_string(p.hotspot.X) + ", " +
+                            std::to_string(p.hotspot.Y) + " (was " + std::to_string(hotspot.X) + ", " +
+                            std::to_string(hotspot.Y) + ")");
+        }
+    }
     return lines;
 }
 
@@ -96,13 +109,17 @@ Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit, const std::func
                                         file.after, file.before.records.Text});
     }
     if (writes.empty()) return alsoWrite ? alsoWrite() : Status();
-    return SaveMapFiles(writes, data.ExitLinks, alsoWrite);
+    return SaveMapFiles(writes, data.ExitLinks, alsoWrite).status();
 }
 
 void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {
     for (const ConnectionChange& c : edit.connections) data.Connections(c.from, c.to) = c.arrow;
     for (const ArrowChange& a : edit.arrows) data.StrArrow[static_cast<std::size_t>(a.arrow)] = a.rect;
-    if (!edit.connections.empty() || !edit.arrows.empty()) data.Dirty = true;
+    for (const PlacementChange& p : edit.placements) {
+        data.StrMap[static_cast<std::size_t>(p.map)] = p.tile;
+        data.Hotspots[static_cast<std::size_t>(p.map)] = p.hotspot;
+    }
+    if (edit.ChangesTables()) data.Dirty = true;
 }
 
 Status ApplyLinkEdit(StrategicData& data, const LinkEdit& edit) {
@@ -137,6 +154,15 @@ void MergeLinkEdit(LinkEdit& into, const LinkEdit& more) {
             same->rect = a.rect;
         } else {
             into.arrows.push_back(a);
+        }
+    }
+    for (const PlacementChange& p : more.placements) {
+        auto same = std::find_if(into.placements.begin(), into.placements.end(),
+                                 [&](const PlacementChange& x) { return x.map == p.map; });
+        if (same != into.placements.end()) {
+            *same = p;
+        } else {
+            into.placements.push_back(p);
         }
     }
 }

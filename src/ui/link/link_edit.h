@@ -42,13 +42,23 @@ struct ArrowChange {
     friend bool operator==(const ArrowChange&, const ArrowChange&) = default;
 };
 
+// A map's tile and hotspot, for the fixes that move a map inside the screen.
+struct PlacementChange {
+    int map = 0;
+    StrMapEntry tile;
+    Hotspot hotspot;
+    friend bool operator==(const PlacementChange&, const PlacementChange&) = default;
+};
+
 struct LinkEdit {
     std::string name;  // the Edit menu's step, e.g. "Link 003 Carrow.btd ↔ 005 Fenwick.btd"
     std::vector<MapFileChange> files;
     std::vector<ConnectionChange> connections;
     std::vector<ArrowChange> arrows;
+    std::vector<PlacementChange> placements;
 
-    bool Empty() const { return files.empty() && connections.empty() && arrows.empty(); }
+    bool ChangesTables() const { return !connections.empty() || !arrows.empty() || !placements.empty(); }
+    bool Empty() const { return files.empty() && !ChangesTables(); }
 };
 
 // What applying the edit writes, one line each: every victory location that changes, every
@@ -64,8 +74,8 @@ std::string MapFilesQuestion(const LinkEdit& edit);
 Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
                       const std::function<Status()>& alsoWrite = {});
 
-// Sets the edit's connection cells and arrow records and Dirty. Call after WriteLinkFiles succeeded,
-// inside the window's recorded edit, so that it is one step of the history.
+// Sets the edit's connection cells, arrow records and placements, and Dirty. Call after WriteLinkFiles
+// succeeded, inside the window's recorded edit, so that it is one step of the history.
 void ApplyLinkTables(StrategicData& data, const LinkEdit& edit);
 
 // Both, for callers without a history: the files, then (only when they are written) the tables.

@@ -17,6 +17,8 @@ dlgAddConnection::dlgAddConnection(const MapRoster& roster, Dialogs& dialogs, in
       source_(source) {
     ui->setupUi(this);
     UseFormFont(this);
+    UseShortDropDownList(ui->cboLstMaps);
+    FitLabelsToText(this);
     connect(ui->OKButton, &QPushButton::clicked, this, &dlgAddConnection::OKButton_Click);
     connect(ui->CancelButton, &QPushButton::clicked, this, &dlgAddConnection::CancelButton_Click);
     Form_Load();

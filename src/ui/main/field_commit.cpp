@@ -9,6 +9,28 @@ namespace bw {
 
 bool IsArrowField(NumericField field) { return field >= NumericField::ArrowLeft; }
 
+const char* FieldName(NumericField field) {
+    switch (field) {
+        case NumericField::MapLeft:
+        case NumericField::ArrowLeft:
+            return "Left";
+        case NumericField::MapTop:
+        case NumericField::ArrowTop:
+            return "Top";
+        case NumericField::MapWidth:
+        case NumericField::ArrowWidth:
+            return "Width";
+        case NumericField::MapHeight:
+        case NumericField::ArrowHeight:
+            return "Height";
+        case NumericField::MapCenterX:
+            return "Center X";
+        case NumericField::MapCenterY:
+            return "Center Y";
+    }
+    return "";
+}
+
 std::int32_t& ValueOf(StrategicData& data, NumericField field, int entry) {
     const auto e = static_cast<std::size_t>(entry);
     switch (field) {

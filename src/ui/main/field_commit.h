@@ -28,6 +28,9 @@ enum class NumericField {
 // Whether the field belongs to the selected arrow (otherwise to the selected map).
 bool IsArrowField(NumericField field);
 
+// What the field shows, as its label says it: "Left", "Center X", ...
+const char* FieldName(NumericField field);
+
 // The model value a field shows and writes, in the map (0..42) or arrow (0..80) entry given.
 std::int32_t& ValueOf(StrategicData& data, NumericField field, int entry);
 

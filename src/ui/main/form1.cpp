@@ -32,34 +32,26 @@ QString Number(std::int32_t value) { return QString::number(value); }
 // A connection list item keeps its destination, the map list position it was copied from.
 constexpr int kDestinationRole = Qt::UserRole;
 
-// The ten numeric fields, and the name of what each shows, as its label says it.
+// The ten numeric fields.
 struct FieldBinding {
     QLineEdit* Ui::Form1::*edit;
     NumericField field;
-    const char* name;
 };
 constexpr FieldBinding kFieldBindings[] = {
-    {&Ui::Form1::txtMapLeft, NumericField::MapLeft, "Left"},
-    {&Ui::Form1::txtMapTop, NumericField::MapTop, "Top"},
-    {&Ui::Form1::txtMapWidth, NumericField::MapWidth, "Width"},
-    {&Ui::Form1::txtMapHeight, NumericField::MapHeight, "Height"},
-    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX, "Center X"},
-    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY, "Center Y"},
-    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft, "Left"},
-    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop, "Top"},
-    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth, "Width"},
-    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight, "Height"},
+    {&Ui::Form1::txtMapLeft, NumericField::MapLeft},
+    {&Ui::Form1::txtMapTop, NumericField::MapTop},
+    {&Ui::Form1::txtMapWidth, NumericField::MapWidth},
+    {&Ui::Form1::txtMapHeight, NumericField::MapHeight},
+    {&Ui::Form1::txtMapCenterX, NumericField::MapCenterX},
+    {&Ui::Form1::txtMapCenterY, NumericField::MapCenterY},
+    {&Ui::Form1::txtArrowLeft, NumericField::ArrowLeft},
+    {&Ui::Form1::txtArrowTop, NumericField::ArrowTop},
+    {&Ui::Form1::txtArrowWidth, NumericField::ArrowWidth},
+    {&Ui::Form1::txtArrowHeight, NumericField::ArrowHeight},
 };
 
 // How step names write an arrow and a connection: "041", "003 → 005".
 QString ArrowText(int arrow) { return ToQString(ThreeDigits(arrow)); }
-
-QString FieldName(NumericField field) {
-    for (const FieldBinding& binding : kFieldBindings) {
-        if (binding.field == field) return QString::fromLatin1(binding.name);
-    }
-    return {};
-}
 
 // An Edit menu entry's text: its name and the step it would take back or make again.
 QString StepText(const char* name, const QString& step) {
@@ -83,6 +75,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     statusBar()->setSizeGripEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseNarrowDropDown(ui->cboArrows);
+    FitLabelsToText(this);
 
     connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
     connect(ui->lstMaps, &QListWidget::itemDoubleClicked, this, &Form1::lstMaps_DblClick);
@@ -102,7 +95,10 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     GuardField(ui->txtArrowTop, [this] { return txtArrowTop_Validate(); });
     GuardField(ui->txtArrowWidth, [this] { return txtArrowWidth_Validate(); });
     GuardField(ui->txtArrowHeight, [this] { return txtArrowHeight_Validate(); });
-    for (const FieldBinding& binding : kFieldBindings) ShareUndoKeys((*ui).*binding.edit);
+    for (const FieldBinding& binding : kFieldBindings) {
+        ShareUndoKeys((*ui).*binding.edit);
+        ShowStartOfLongText((*ui).*binding.edit);
+    }
 
     connect(ui->mnuFile, &QMenu::aboutToShow, this, &Form1::mnuFile_Click);
     connect(ui->mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);

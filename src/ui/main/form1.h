@@ -142,7 +142,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     // refuses its text, which is then selected with the focus kept in it. Every command that reads,
     // writes or replaces the tables calls this first and does nothing when it gives false, so that
     // no command works on the tables while a typed value still waits in a field.
-    bool CommitFocusedField();
+    // A command from the Strategic Map or Problems window (fromOtherWindow, or another window is
+    // active) that a field refuses raises this window with the field focused and its text selected,
+    // and says why in the other windows' status lines.
+    bool CommitFocusedField(bool fromOtherWindow = false);
+    void ShowRefusal(QLineEdit* edit, NumericField field);
 
     // CampaignHost, for the Strategic Map and Problems windows.
     const StrategicData& Data() const override { return data_; }
@@ -173,8 +177,12 @@ class Form1 : public QMainWindow, private CampaignHost {
     void SetUpLinkCommands();
     void mnuEditLinkMaps_Click();
     void mnuEditUnlinkMaps_Click();
+    void OpenLinkDialog(int a, int b);
+    void ConfirmUnlink(int a, int b);
     void LinkMaps(int a, int b) override;
     void UnlinkMaps(int a, int b) override;
+    void ApplyFix(const ProblemFix& fix) override;
+    void FixAllLinks() override;
     // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
     // table changes as one step of the history, and shows the result. False when it was declined or
     // a map file could not be written; nothing is changed then.

@@ -27,21 +27,32 @@ void Form1::SetUpLinkCommands() {
     connect(mnuEditUnlinkMaps_, &QAction::triggered, this, &Form1::mnuEditUnlinkMaps_Click);
 }
 
-void Form1::mnuEditLinkMaps_Click() { LinkMaps(SelectedMap(), -1); }
+// The menu's commands commit this window's field; the strategic map's and the Problems list's say
+// so, so that a refused text brings this window forward (see CommitFocusedField).
+void Form1::mnuEditLinkMaps_Click() {
+    if (CommitFocusedField()) OpenLinkDialog(SelectedMap(), -1);
+}
 
 void Form1::mnuEditUnlinkMaps_Click() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
     const int destination = SelectedDestination();
     if (map >= 0 && destination < 0) {
-        if (!CommitFocusedField()) return;
         dialogs_.ShowMessage("Select the connection to unlink in the Map Connections list first.");
         return;
     }
-    UnlinkMaps(map, destination);
+    ConfirmUnlink(map, destination);
 }
 
 void Form1::LinkMaps(int a, int b) {
-    if (!CommitFocusedField()) return;
+    if (CommitFocusedField(/*fromOtherWindow=*/true)) OpenLinkDialog(a, b);
+}
+
+void Form1::UnlinkMaps(int a, int b) {
+    if (CommitFocusedField(/*fromOtherWindow=*/true)) ConfirmUnlink(a, b);
+}
+
+void Form1::OpenLinkDialog(int a, int b) {
     if (!TablesLoaded(data_) || data_.Roster.Count() == 0 || a < 0) {
         dialogs_.Beep();  // nothing opened, or no map to link
         return;
@@ -53,8 +64,7 @@ void Form1::LinkMaps(int a, int b) {
     ApplyLinkEdit(*dialog.Plan(), false);
 }
 
-void Form1::UnlinkMaps(int a, int b) {
-    if (!CommitFocusedField()) return;
+void Form1::ConfirmUnlink(int a, int b) {
     if (!TablesLoaded(data_) || a < 0 || b < 0) {
         dialogs_.Beep();
         return;
@@ -73,6 +83,40 @@ void Form1::UnlinkMaps(int a, int b) {
     ApplyLinkEdit(*edit, false);
 }
 
+void Form1::ApplyFix(const ProblemFix& fix) {
+    if (!CommitFocusedField(/*fromOtherWindow=*/true)) return;
+    switch (fix.kind) {
+        case ProblemFix::Kind::Jump:
+            Pick(fix.pick);
+            return;
+        case ProblemFix::Kind::LinkDialog:
+            OpenLinkDialog(fix.a, fix.b);
+            return;
+        case ProblemFix::Kind::Edit:
+            if (ApplyLinkEdit(fix.edit, true) && !fix.pick.Empty()) Pick(fix.pick);
+            return;
+    }
+}
+
+void Form1::FixAllLinks() {
+    if (!CommitFocusedField(/*fromOtherWindow=*/true)) return;
+    std::vector<std::string> skipped;
+    const LinkEdit edit = bw::FixAllLinks(data_, skipped);
+    std::string left;
+    for (const std::string& line : skipped) left += "\n" + line;
+    if (edit.Empty()) {
+        dialogs_.ShowMessage("No half-made link can be completed." + (left.empty() ? "" : "\n" + left));
+        return;
+    }
+    std::string question = "Fix All Links?\n\nThis writes:";
+    for (const std::string& line : DescribeLinkEdit(data_, edit)) question += "\n" + line;
+    if (!edit.files.empty())
+        question += "\n\nThe map files are written at once; Undo takes back only the tables.";
+    if (!left.empty()) question += "\n\nLeft as they are:" + left;
+    if (dialogs_.AskYesNo(question) != Answer::Yes) return;
+    ApplyLinkEdit(edit, false);
+}
+
 bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (ask && !edit.files.empty() && dialogs_.AskYesNo(MapFilesQuestion(edit)) != Answer::Yes) return false;
     if (Status written = WriteLinkFiles(data_, edit); !written) {
@@ -84,6 +128,10 @@ bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (!edit.connections.empty()) {
         target.map = edit.connections.front().from;
         target.destination = edit.connections.front().to;
+    } else if (!edit.placements.empty()) {
+        target.map = edit.placements.front().map;
+    } else if (!edit.arrows.empty()) {
+        target.arrow = edit.arrows.front().arrow;
     } else if (!edit.files.empty()) {
         target.map = edit.files.front().before.map;
     }

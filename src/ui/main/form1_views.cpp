@@ -2,8 +2,10 @@
 // The main window's edit history and what it does for the Strategic Map and Problems windows: the
 // selections and moves they ask for, and the View menu that opens them.
 
+#include <algorithm>
 #include <tuple>
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -21,6 +23,8 @@ namespace {
 
 // How long the status line shows the name of a step taken back or made again.
 constexpr int kStepMessageMilliseconds = 5000;
+// And of why a command from another window did nothing.
+constexpr int kRefusalMessageMilliseconds = 8000;
 
 }  // namespace
 
@@ -97,18 +101,44 @@ void Form1::RunStep(bool undo) {
 
 // ---- The Strategic Map and Problems windows
 
-bool Form1::CommitFocusedField() {
+bool Form1::CommitFocusedField(bool fromOtherWindow) {
     const QWidget* focused = focusWidget();
     for (int f = 0; f <= static_cast<int>(NumericField::ArrowHeight); ++f) {
         const auto field = static_cast<NumericField>(f);
-        if (QLineEdit* edit = FieldFor(field); edit == focused) return Validate(edit, field);
+        QLineEdit* edit = FieldFor(field);
+        if (edit != focused) continue;
+        if (Validate(edit, field)) return true;
+        const QWidget* active = QApplication::activeWindow();
+        if (fromOtherWindow || (active != nullptr && active != this)) ShowRefusal(edit, field);
+        return false;
     }
     return true;
 }
 
+void Form1::ShowRefusal(QLineEdit* edit, NumericField field) {
+    // The field that blocks may be hidden under the window the user works in: bring it up.
+    raise();
+    activateWindow();
+    edit->setFocus();
+    edit->selectAll();
+    const QString text = edit->text();
+    const bool digits = !text.isEmpty() &&
+                        std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const QString why = QStringLiteral("%1%2: \"%3\" %4")
+                            .arg(IsArrowField(field) ? QStringLiteral("Arrow ") : QString(),
+                                 QString::fromLatin1(FieldName(field)), text,
+                                 digits ? QStringLiteral("is too large") : QStringLiteral("is not a number"));
+    if (mapWindow_ != nullptr && mapWindow_->isVisible()) {
+        mapWindow_->statusBar()->showMessage(why, kRefusalMessageMilliseconds);
+    }
+    if (problemsWindow_ != nullptr && problemsWindow_->isVisible()) {
+        problemsWindow_->ShowStatus(why, kRefusalMessageMilliseconds);
+    }
+}
+
 bool Form1::Pick(const MapPick& pick) {
     if (pick.Empty()) return false;
-    if (!CommitFocusedField()) return false;
+    if (!CommitFocusedField(/*fromOtherWindow=*/true)) return false;
     const SelectionNotice notice(*this);  // the map, its connection and the arrow: one selection
     int map = pick.map;
     int destination = pick.destination;
@@ -136,7 +166,8 @@ bool Form1::Pick(const MapPick& pick) {
 void Form1::CommitMove(const Move& move) {
     const bool owned =
         move.kind == MoveKind::Arrow ? ShownArrow() == move.index : SelectedMap() == move.index;
-    if (!owned || !CommitFocusedField()) return;  // the fields show another map or arrow
+    // The fields show another map or arrow.
+    if (!owned || !CommitFocusedField(/*fromOtherWindow=*/true)) return;
     // Named, not a structured binding: the lambda captures them, which clang before 16 cannot compile.
     const auto fields = FieldsOf(move.kind);
     const auto fieldX = fields.first;

@@ -2,8 +2,8 @@
 #include "ui/mapfile_editor/btd_editor.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "mapfiles/map_file_names.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/digits.h"
 #include "platform/file_io.h"
@@ -59,44 +59,6 @@ std::string BriefingStoredText(std::string_view shown) {
         }
     }
     return text;
-}
-
-// Why a base file name cannot name a file inside the Maps folder, or nothing when it can.
-std::optional<std::string> UnsafeNameReason(std::string_view name) {
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\') {
-            return std::string("it contains \"") + c +
-                   "\", a folder separator, so the file would not be in the Maps folder";
-        }
-        if (c == ':') {
-            return std::string(
-                "it contains \":\", which names a drive or a stream, not a file in the Maps folder");
-        }
-        if (std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
-            return std::string("it contains \"") + c + "\", which Windows does not allow in file names";
-        }
-        if (byte < 0x20) {
-            char code[8];
-            // NOLINTNEXTLINE(cert-err33-c): a byte below 0x20 fits the buffer
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
-            return std::string("it contains the control character ") + code +
-                   ", which Windows does not allow in file names";
-        }
-    }
-    if (name.find("..") != std::string_view::npos) {
-        return std::string("it contains \"..\", which could name a file outside the Maps folder");
-    }
-    // Windows takes these names, with any extension, for its devices, never for a file.
-    static constexpr std::string_view kDeviceNames[] = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    for (const std::string_view device : kDeviceNames) {
-        if (EqualsIgnoringCase(name, device)) {
-            return "\"" + std::string(name) + "\" is the name of a device on Windows, not of a file";
-        }
-    }
-    return std::nullopt;
 }
 
 // The 8-bit form of a field's text, or the message that says why it cannot be stored.
@@ -254,7 +216,7 @@ void BtdEditor::ChooseVLDest(int position) {
 }
 
 std::optional<std::string> BtdEditor::NameProblem(const std::string& baseFileName) const {
-    if (std::optional<std::string> reason = UnsafeNameReason(baseFileName)) {
+    if (std::optional<std::string> reason = BaseFileNameProblem(baseFileName)) {
         return "The Base File Name \"" + baseFileName + "\" cannot be used: " + *reason + ".";
     }
     for (const std::optional<std::string>& problem : slotNameProblems_) {
@@ -297,14 +259,30 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
 
     // Anything at the path counts, a hidden file (".btd" from an empty name) included.
-    if (PathExists(target) && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
+    const bool replacing = PathExists(target);
+    // A new base name writes a second file; the one the dialog was opened on stays, and the next
+    // scan lists both with the same index.
+    const std::string oldName =
+        sourceFileName_.empty() ? std::string() : FindNameIgnoringCase(mapsFolder, sourceFileName_);
+    const bool renamed = !oldName.empty() && !EqualsIgnoringCase(oldName, BaseName(target));
+    if (renamed) {
+        const std::string question =
+            (replacing ? "Replace existing " + target + "?" : "Save as the new file " + target + "?") +
+            "  The old file " + JoinPath(mapsFolder, oldName) +
+            " stays in the Maps folder and will still be listed, so two map files "
+            "will carry the index " +
+            ThreeDigits(mapIndex_) + ".";
+        if (dialogs_.AskYesNo(question) == Answer::No) return SaveOutcome::Declined;
+    } else if (replacing && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
         return SaveOutcome::Declined;
     }
     const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
-    if (Status written = SaveMapFiles(std::span(&write, 1), exitLinks_); !written) {
+    const Result<SaveReport> written = SaveMapFiles(std::span(&write, 1), exitLinks_);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     texts_ = texts;
     return SaveOutcome::Saved;
 }

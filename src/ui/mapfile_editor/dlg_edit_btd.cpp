@@ -35,6 +35,10 @@ dlgEditBTD::dlgEditBTD(StrategicData& strategicData, int mapPosition,
     UseFormFont(this);
     UseNarrowDropDown(ui_->cboVLType);
     UseNarrowDropDown(ui_->cboVLDest);
+    ShowBlankRowsAsDashes(ui_->cboVLDest);
+    FitLabelsToText(this);
+    for (QLineEdit* field : {ui_->txtVLName, ui_->txtVLX, ui_->txtVLY, ui_->txtFileName})
+        ShowStartOfLongText(field);
 
     const auto beep = [this] { dialogs_.Beep(); };
     LimitTyping(ui_->txtFileName, kBaseFileNameTypingLimit, beep);

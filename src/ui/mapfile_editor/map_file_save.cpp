@@ -35,16 +35,21 @@ Status PutBack(const KeptFile& kept) {
     if (!kept.existed) return RemoveFile(kept.path);
     if (kept.start.size() < kBtdRecordsSize) return WriteFileReplacing(kept.path, kept.start);
     const FileBlock block{0, kept.start};
-    return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize);
+    return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize).status();
 }
 
-// Puts back the first count files; the text to add to the error that made it necessary.
-std::string PutBackWritten(const std::vector<KeptFile>& kept, std::size_t count) {
+// Puts back the first count files (reports: what writing each said); the text to add to the error
+// that made it necessary.
+std::string PutBackWritten(const std::vector<KeptFile>& kept, const std::vector<SaveReport>& reports,
+                           std::size_t count) {
     std::string failures;
     for (std::size_t j = 0; j < count; ++j) {
         if (Status undone = PutBack(kept[j]); !undone) {
-            failures += " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() +
-                        "); its backup is " + kept[j].path + ".bak.";
+            failures +=
+                " " + kept[j].path + " could not be put back as it was (" + undone.error().Text() + ")";
+            failures += reports[j].backup.empty()
+                            ? std::string(".")
+                            : "; its backup is " + DescribeBackup(reports[j].backup) + ".";
         }
     }
     if (failures.empty())
@@ -54,27 +59,30 @@ std::string PutBackWritten(const std::vector<KeptFile>& kept, std::size_t count)
 
 }  // namespace
 
-Status SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
-                    const std::function<Status()>& alsoWrite) {
+Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                                const std::function<Status()>& alsoWrite) {
     std::vector<KeptFile> kept;
     for (const MapFileToWrite& write : writes) {
         Result<KeptFile> before = Keep(write.path);
         if (!before) return before.error();
         kept.push_back(std::move(*before));
     }
+    std::vector<SaveReport> reports;
     for (std::size_t i = 0; i < writes.size(); ++i) {
         const MapFileToWrite& write = writes[i];
-        if (Status written = WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
-            !written) {
+        Result<SaveReport> written =
+            WriteBtdRecords(write.path, write.mapIndex, write.locations, write.texts);
+        if (!written) {
             Error error = written.error();
-            error.reason += PutBackWritten(kept, i);
+            error.reason += PutBackWritten(kept, reports, i);
             return error;
         }
+        reports.push_back(std::move(*written));
     }
     if (alsoWrite) {
         if (Status written = alsoWrite(); !written) {
             Error error = written.error();
-            error.reason += PutBackWritten(kept, kept.size());
+            error.reason += PutBackWritten(kept, reports, kept.size());
             return error;
         }
     }
@@ -84,7 +92,11 @@ Status SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitL
             exitLinks(write.mapIndex, v) = ExitLinkOf(write.locations[static_cast<std::size_t>(v)]);
         }
     }
-    return {};
+    SaveReport all;
+    for (const SaveReport& report : reports) {
+        if (!report.notice.empty()) all.notice += (all.notice.empty() ? "" : "\r\n") + report.notice;
+    }
+    return all;
 }
 
 }  // namespace bw

@@ -10,6 +10,7 @@
 
 #include "mapfiles/btd_records.h"
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace bw {
@@ -28,8 +29,9 @@ struct MapFileToWrite {
 // is changed; the error names the file that failed and says whether putting the others back worked.
 // When all are written, alsoWrite (if given) writes what belongs with them, such as the tables of the
 // same change; when it fails, every map file is put back too. Only when everything is written is each
-// map's exit-link row set from its slots. Nothing is asked here: the caller has asked before.
-Status SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
-                    const std::function<Status()>& alsoWrite = {});
+// map's exit-link row set from its slots. Nothing is asked here: the caller has asked before. The
+// report's notice gathers what the writes had to tell about their backups.
+Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
+                                const std::function<Status()>& alsoWrite = {});
 
 }  // namespace bw

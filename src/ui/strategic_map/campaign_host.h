@@ -5,6 +5,7 @@
 // main window's own handlers and commits.
 
 #include "model/strategic_data.h"
+#include "ui/link/problem_fixes.h"
 #include "ui/strategic_map/map_moves.h"
 #include "ui/strategic_map/map_pick.h"
 
@@ -34,6 +35,12 @@ class CampaignHost {
     virtual void LinkMaps(int a, int b) = 0;
     // Unlinks maps a and b after asking, as Edit > Unlink Maps... does.
     virtual void UnlinkMaps(int a, int b) = 0;
+
+    // Applies a fix of the Problems list: selects what it names, opens the Link Maps dialog, or makes
+    // its edit (asking first when that writes a map file; the tables' part is one step of the history).
+    virtual void ApplyFix(const ProblemFix& fix) = 0;
+    // Completes every half-made link at once, after asking, as one step of the history.
+    virtual void FixAllLinks() = 0;
 };
 
 }  // namespace bw

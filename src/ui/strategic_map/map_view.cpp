@@ -61,6 +61,7 @@ MapView::MapView(CampaignHost& host, QWidget* parent)
     setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     setResizeAnchor(QGraphicsView::AnchorViewCenter);
     viewport()->setMouseTracking(true);
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
     Sync();
 }
 

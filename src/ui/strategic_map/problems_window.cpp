@@ -1,26 +1,63 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/strategic_map/problems_window.h"
 
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
+#include "ui/link/problem_fixes.h"
 #include "ui/strategic_map/problems.h"
 #include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
 
 ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host), list_(new QListWidget(this)) {
+    : QWidget(parent, Qt::Window),
+      host_(host),
+      list_(new QListWidget(this)),
+      empty_(new QLabel(this)),
+      fix_(new QPushButton(QStringLiteral("&Fix"), this)),
+      fixAll_(new QPushButton(QStringLiteral("Fix &All Links"), this)),
+      status_(new QStatusBar(this)) {
     setObjectName(QStringLiteral("Problems"));
     list_->setObjectName(QStringLiteral("lstProblems"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
+    empty_->setObjectName(QStringLiteral("lblNoProblems"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAutoFillBackground(true);
+    empty_->setBackgroundRole(QPalette::Base);
+    empty_->setForegroundRole(QPalette::PlaceholderText);
+    status_->setSizeGripEnabled(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(list_);
+    layout->addWidget(empty_);
+    fix_->setObjectName(QStringLiteral("cmdFix"));
+    fixAll_->setObjectName(QStringLiteral("cmdFixAllLinks"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 6, 6, 6);
+    buttons->addWidget(fix_);
+    buttons->addWidget(fixAll_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addWidget(status_);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QListWidget::itemActivated, this, &ProblemsWindow::lstProblems_Activated);
+    connect(list_, &QListWidget::customContextMenuRequested, this, &ProblemsWindow::lstProblems_ContextMenu);
+    connect(list_, &QListWidget::currentRowChanged, this, &ProblemsWindow::ShowButtons);
+    connect(fix_, &QPushButton::clicked, this, &ProblemsWindow::cmdFix_Click);
+    connect(fixAll_, &QPushButton::clicked, this, &ProblemsWindow::cmdFixAllLinks_Click);
     resize(560, 260);
     Sync();
 }
@@ -38,17 +75,88 @@ void ProblemsWindow::Sync() {
     const bool loaded = TablesLoaded(host_.Data());
     setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(findings.size())
                           : QStringLiteral("Problems"));
-    if (filled_ && findings == shown_ && texts == shownTexts_) return;
+    // An empty list says why it is empty.
+    empty_->setText(!findings.empty() ? QString()
+                    : loaded          ? QStringLiteral("No problems: the check passes")
+                                      : QStringLiteral("Open a file to see its problems"));
+    list_->setVisible(!findings.empty());
+    empty_->setVisible(findings.empty());
+    if (filled_ && findings == shown_ && texts == shownTexts_) {
+        ShowButtons();
+        return;
+    }
     filled_ = true;
 
     const int row = list_->currentRow();
     list_->clear();
     const QIcon error = style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    for (const std::string& text : texts) list_->addItem(new QListWidgetItem(error, ToQString(text)));
+    for (const std::string& text : texts) {
+        auto* item = new QListWidgetItem(error, ToQString(text));
+        item->setToolTip(item->text());  // the whole text, also where the window cuts it
+        list_->addItem(item);
+    }
+    FitLongestText();
     shown_ = std::move(findings);
     shownTexts_ = std::move(texts);
     // The same place in the list, so that working down the problems one by one keeps its place.
     if (row >= 0 && list_->count() > 0) list_->setCurrentRow(std::min(row, list_->count() - 1));
+    ShowButtons();
+}
+
+void ProblemsWindow::ShowButtons() {
+    const int row = list_->currentRow();
+    fix_->setEnabled(row >= 0 && row < static_cast<int>(shown_.size()));
+    fixAll_->setEnabled(std::any_of(shown_.begin(), shown_.end(), IsHalfMadeLink));
+}
+
+std::vector<ProblemFix> ProblemsWindow::SelectedFixes() const {
+    const int row = list_->currentRow();
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return {};
+    return FixesFor(host_.Data(), shown_[static_cast<std::size_t>(row)]);
+}
+
+void ProblemsWindow::lstProblems_ContextMenu(const QPoint& at) {
+    QListWidgetItem* item = list_->itemAt(at);
+    if (item == nullptr) return;
+    list_->setCurrentItem(item);
+    const std::vector<ProblemFix> fixes = SelectedFixes();
+    QMenu menu(this);
+    for (const ProblemFix& fix : fixes) {
+        // The fix is copied: applying it changes the findings and so the list.
+        menu.addAction(ToQString(fix.label), this, [this, fix] { host_.ApplyFix(fix); });
+    }
+    if (fixAll_->isEnabled()) {
+        menu.addSeparator();
+        menu.addAction(fixAll_->text().remove('&'), this, &ProblemsWindow::cmdFixAllLinks_Click);
+    }
+    menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+void ProblemsWindow::cmdFix_Click() {
+    const std::vector<ProblemFix> fixes = SelectedFixes();
+    if (!fixes.empty()) host_.ApplyFix(fixes.front());
+}
+
+void ProblemsWindow::cmdFixAllLinks_Click() { host_.FixAllLinks(); }
+
+QString ProblemsWindow::EmptyText() const { return empty_->text(); }
+
+void ProblemsWindow::ShowStatus(const QString& text, int milliseconds) {
+    status_->showMessage(text, milliseconds);
+}
+
+void ProblemsWindow::FitLongestText() {
+    int widest = 0;
+    for (int row = 0; row < list_->count(); ++row) {
+        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(list_->item(row)->text()));
+    }
+    // The icon, the item's margins, the frame and a vertical scroll bar.
+    const int needed = widest + list_->iconSize().width() + 16 + 2 * list_->frameWidth() +
+                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    const QScreen* screen = this->screen();
+    const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : needed;
+    // Only ever wider, so that the user's own size is kept when it is enough.
+    if (width() < std::min(needed, room)) resize(std::min(needed, room), height());
 }
 
 void ProblemsWindow::showEvent(QShowEvent* event) {

@@ -11,8 +11,11 @@
 #include "check/consistency_check.h"
 #include "ui/strategic_map/campaign_host.h"
 
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QStatusBar;
 
 namespace bw {
 
@@ -26,15 +29,34 @@ class ProblemsWindow : public QWidget {
     void Sync();
 
     QListWidget* List() const { return list_; }
+    QPushButton* FixButton() const { return fix_; }
+    QPushButton* FixAllButton() const { return fixAll_; }
+    // The fixes of the selected problem, the one Fix applies first; none without a selection.
+    std::vector<ProblemFix> SelectedFixes() const;
+    // What the window says in place of an empty list ("" while the list has problems).
+    QString EmptyText() const;
+    // A message in the window's status line, gone after the time given.
+    void ShowStatus(const QString& text, int milliseconds);
+    QStatusBar* Status() const { return status_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void lstProblems_Activated(QListWidgetItem* item);
+    void lstProblems_ContextMenu(const QPoint& at);
+    void cmdFix_Click();
+    void cmdFixAllLinks_Click();
+    void ShowButtons();
+    // Widens the window, within the screen, until the longest problem fits.
+    void FitLongestText();
 
     CampaignHost& host_;
     QListWidget* list_;
+    QLabel* empty_;  // in place of the list while it is empty
+    QPushButton* fix_;
+    QPushButton* fixAll_;
+    QStatusBar* status_;
     std::vector<CheckFinding> shown_;      // a row's finding, by row
     std::vector<std::string> shownTexts_;  // and its text
     bool filled_ = false;

@@ -17,6 +17,7 @@
 #include "../strategic_map/campaign_views_fixture.h"
 #include "check/consistency_check.h"
 #include "mapfiles/roster_scan.h"
+#include "ui/link/problem_fixes.h"
 
 namespace bw::test {
 namespace {
@@ -201,6 +202,68 @@ TEST_F(LinkMapsWindow, RendersTheDialogOnTheDemoCampaignForTheReadme) {
     });
     QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
     Reactivate();
+}
+
+TEST_F(LinkMapsWindow, TheProblemsListFixesAProblemAndAllHalfMadeLinks) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.Connections(kCarrow, 3) = kNoConnection;  // Carrow and Dunmere: exits, no connections
+    campaign.tables.Connections(3, kCarrow) = kNoConnection;
+    campaign.maps[1].records.Locations[0].TypeCode = 100;  // Bellmoor: no exit back to Ashford
+    OpenCampaign(campaign);
+    ProblemsWindow* problems = OpenProblemsWindow();
+    ASSERT_EQ(Problems().size(), 3u);
+    QPushButton* fix = problems->FixButton();
+    QPushButton* fixAll = problems->FixAllButton();
+    problems->List()->setCurrentRow(-1);
+    EXPECT_FALSE(fix->isEnabled()) << "no problem selected";
+    EXPECT_TRUE(fixAll->isEnabled());
+
+    // Ashford's link to Bellmoor: its fix writes Bellmoor's map file, after asking.
+    problems->List()->setCurrentRow(0);
+    ASSERT_TRUE(fix->isEnabled());
+    const std::vector<ProblemFix> fixes = problems->SelectedFixes();
+    ASSERT_GE(fixes.size(), 2u);
+    EXPECT_EQ(fixes.front().label, "Complete the link 000 Ashford.btd \xE2\x86\x94 001 Bellmoor.btd");
+    EXPECT_EQ(fixes.back().label, "Select 000 Ashford.btd");
+    const auto disk = SnapshotFolder(folder_);
+    dialogs_.WillAnswer(Answer::No);
+    QTest::mouseClick(fix, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.Texts().back().rfind("This writes the map file ", 0), 0u) << dialogs_.Texts().back();
+    EXPECT_EQ(SnapshotFolder(folder_), disk);
+    EXPECT_EQ(Problems().size(), 3u);
+    dialogs_.WillAnswer(Answer::Yes);
+    QTest::mouseClick(fix, Qt::LeftButton);
+    EXPECT_EQ(Problems().size(), 2u);
+
+    // Carrow and Dunmere: both connections at once, one step of the history.
+    dialogs_.WillAnswer(Answer::Yes);
+    QTest::mouseClick(fixAll, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.Texts().back().rfind("Fix All Links?", 0), 0u);
+    EXPECT_TRUE(Problems().empty());
+    EXPECT_FALSE(fixAll->isEnabled());
+    EXPECT_EQ(Action("mnuEditUndo")->text(), "&Undo Fix All Links");
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(Problems().size(), 2u);
+    EXPECT_EQ(data_.Connections(kCarrow, 3), kNoConnection);
+}
+
+TEST_F(LinkMapsWindow, LinkMapsCommitsTheTypedFieldFirstAndARefusedTextStopsIt) {
+    OpenCampaign(BuildDemoCampaign());
+    TypeInto(Field("txtMapCenterX"), "412");
+    WhenModalOpens([](QDialog* dialog) { dialog->reject(); });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+    EXPECT_EQ(data_.Hotspots[0].X, 412);
+
+    TypeInto(Field("txtMapCenterX"), "41x");
+    {
+        const NoModalDialog noDialog;
+        QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(dialogs_.beeps, 1);
+    EXPECT_EQ(data_.Hotspots[0].X, 412);
+    EXPECT_EQ(Field("txtMapCenterX")->selectedText(), "41x");
 }
 
 }  // namespace

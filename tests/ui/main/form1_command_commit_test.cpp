@@ -16,7 +16,7 @@ namespace bw::test {
 namespace {
 
 // What shows that a command ran with the typed value, beyond the model holding it.
-enum class Outcome { PatchSaved, ExeSaved, AsksDiscard, AsksQuit, AsksDelete };
+enum class Outcome { PatchSaved, ExeSaved, AsksDiscard, AsksQuit, AsksDelete, AsksUnlink };
 
 class CommandsCommitTheFocusedField;
 
@@ -61,6 +61,7 @@ class CommandsCommitTheFocusedField : public MainWindowTest,
                 break;
             case Outcome::AsksQuit:
             case Outcome::AsksDelete:
+            case Outcome::AsksUnlink:
                 dialogs_.WillAnswer(Answer::No);
                 break;
         }
@@ -93,6 +94,8 @@ const Command kCommands[] = {
     {"CloseBox", [](CommandsCommitTheFocusedField& t) { t.CloseBox(); }, Outcome::AsksQuit},
     {"DeleteConnection", [](CommandsCommitTheFocusedField& t) { t.Press("cmdDeleteConnection"); },
      Outcome::AsksDelete},
+    {"UnlinkByMenu", [](CommandsCommitTheFocusedField& t) { t.Menu("mnuEdit", "mnuEditUnlinkMaps"); },
+     Outcome::AsksUnlink},
 };
 
 constexpr FieldKind kFieldKinds[] = {{"txtMapCenterX", NumericField::MapCenterX},
@@ -131,6 +134,9 @@ TEST_P(CommandsCommitTheFocusedField, ATypedValueIsCommittedBeforeTheCommandRuns
             break;
         case Outcome::AsksDelete:
             EXPECT_EQ(texts.back().rfind("Are you sure you want to delete the connection", 0), 0u);
+            break;
+        case Outcome::AsksUnlink:
+            EXPECT_EQ(texts.back().rfind("Unlink 000 Ashford.btd", 0), 0u) << texts.back();
             break;
     }
     // A button takes the focus when it is clicked; a menu, a shortcut and the close box do not.

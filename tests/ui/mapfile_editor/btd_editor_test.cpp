@@ -364,8 +364,17 @@ TEST_F(BtdEditorTest, ANewBaseFileNameCreatesARecordsOnlyFileAndLeavesTheOldOne)
     const auto before = test::ReadBytes(MapPath("Ashford.btd"));
     editor_.SelectVL(3);
     editor_.SetVLName("New mill");
+    // The question says that the old file stays and is listed beside the new one.
+    const std::string question = "Save as the new file " + MapPath("Newmap.btd") + "?  The old file " +
+                                 MapPath("Ashford.btd") +
+                                 " stays in the Maps folder and will still be listed, so two map files will "
+                                 "carry the index 000.";
+    dialogs_.WillAnswer(Answer::No);
+    EXPECT_EQ(SaveAs("Newmap"), SaveOutcome::Declined);
+    EXPECT_FALSE(PathExists(MapPath("Newmap.btd")));
+    dialogs_.WillAnswer(Answer::Yes);
     ASSERT_EQ(SaveAs("Newmap"), SaveOutcome::Saved);
-    EXPECT_TRUE(dialogs_.shown.empty()) << "no question for a missing target";
+    EXPECT_EQ(dialogs_.Texts(), (std::vector<std::string>{question, question}));
 
     const auto created = test::ReadBytes(MapPath("Newmap.btd"));
     ASSERT_EQ(created.size(), kBtdRecordsSize);
@@ -398,11 +407,13 @@ TEST_F(BtdEditorTest, ANameDifferingOnlyInCaseReplacesTheExistingFile) {
 
 TEST_F(BtdEditorTest, AnEmptyNameWritesDotBtdAndAsksBeforeReplacingIt) {
     Open();
+    dialogs_.WillAnswer(Answer::Yes);  // a new name: Ashford.btd stays beside it
     ASSERT_EQ(SaveAs(""), SaveOutcome::Saved);
     EXPECT_EQ(test::ReadBytes(MapPath(".btd")).size(), kBtdRecordsSize);
     dialogs_.WillAnswer(Answer::No);
     EXPECT_EQ(SaveAs(""), SaveOutcome::Declined);
-    EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Replace existing " + MapPath(".btd") + "?"});
+    ASSERT_EQ(dialogs_.Texts().size(), 2u);
+    EXPECT_EQ(dialogs_.Texts()[1].rfind("Replace existing " + MapPath(".btd") + "?  The old file ", 0), 0u);
 }
 
 TEST_F(BtdEditorTest, SavingSetsTheMapsExitLinksFromItsSlots) {
@@ -458,6 +469,7 @@ TEST_F(BtdEditorTest, FullTextFieldsFromTheFileAreWrittenBackWhole) {
     SetBytes(Ashford().records.Text.AxisBriefing, std::string(4096, 'x'));
     Open();
     EXPECT_EQ(editor_.FileNameText(), "ABCDEFGHI");
+    dialogs_.WillAnswer(Answer::Yes);  // a name other than Ashford's file: a second file
     ASSERT_EQ(SaveAsShown(), SaveOutcome::Saved);
     const auto file = test::ReadBytes(MapPath("ABCDEFGHI.btd"));
     EXPECT_EQ(Slice(file, kBtdLocationsEnd, 9),
@@ -559,7 +571,7 @@ TEST_P(AFailedWrite, IsReportedAndLeavesEveryFileAndTheExitLinksAsTheyWere) {
     editor_.ChooseVLType(0);
     const auto files = test::SnapshotFolder(folder_);
     const ExitLinkTable links = data_.ExitLinks;
-    if (std::string(c.baseFileName) == "Ashford") dialogs_.WillAnswer(Answer::Yes);
+    dialogs_.WillAnswer(Answer::Yes);  // replacing Ashford.btd, or writing a second file beside it
 
     FileFaultInjector io(c.op, c.failAt);
     EXPECT_EQ(SaveAs(c.baseFileName), SaveOutcome::Refused);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +297,48 @@ TEST_F(EditBtdDialog, AFullBriefingFromTheFileIsShownWholeAndRefusesMore) {
     EXPECT_EQ(axis->StoredLength(), 4095);
 }
 
+// The destination list: about twenty rows that scroll, as wide as its longest map name, its blank
+// rows kept in their places (a row's position is what the file stores) and drawn as a muted dash.
+TEST_F(EditBtdDialog, TheDestinationListFitsItsNamesAndMarksItsBlankRows) {
+    Open();
+    ASSERT_EQ(dest_->count(), static_cast<int>(dialog_->Editor().DestinationTexts().size()));
+    int blank = -1;
+    for (int row = 0; row < dest_->count(); ++row) {
+        EXPECT_EQ(dest_->itemText(row).toStdString(),
+                  dialog_->Editor().DestinationTexts()[static_cast<std::size_t>(row)]);
+        if (blank < 0 && dest_->itemText(row).isEmpty()) blank = row;
+    }
+    ASSERT_GE(blank, 0) << "the demo's twelve maps leave blank rows before the exit off the map";
+
+    ClickRow(2);  // an exit: the destination list is enabled
+    ASSERT_TRUE(dest_->isEnabled());
+    dest_->showPopup();
+    QAbstractItemView* view = dest_->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+    EXPECT_GE(rows, 18);
+    EXPECT_LE(rows, 21);
+    for (int row = 0; row < dest_->count(); ++row) {
+        EXPECT_LE(view->fontMetrics().horizontalAdvance(dest_->itemText(row)), view->viewport()->width())
+            << dest_->itemText(row).toStdString();
+    }
+    // A blank row draws something (the dash), where an empty text would draw nothing.
+    view->scrollTo(view->model()->index(blank, 0));
+    const QRect rect = view->visualRect(view->model()->index(blank, 0));
+    const QImage image = view->viewport()->grab(rect).toImage();
+    const QRgb background = image.pixel(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y) {
+        for (int x = 0; x < image.width() && !drawn; ++x) drawn = image.pixel(x, y) != background;
+    }
+    EXPECT_TRUE(drawn);
+    dest_->hidePopup();
+
+    for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+}
+
 // --- the tile fields' commit ---
 
 TEST_F(EditBtdDialog, ARefusedTileKeepsTheFocusAndTheSlot) {
@@ -358,9 +402,13 @@ TEST_F(EditBtdDialog, OkWritesExactlyTheEditsAndTheCheckSeesTheNewExit) {
     QTest::keyClick(allied_, Qt::Key_Return);
     QTest::keyClicks(allied_, "Go.");
     TypeInto(fileName_, "Ashford2");
+    dialogs_.WillAnswer(Answer::Yes);
     Click(ok_);
     ASSERT_EQ(dialog_->result(), QDialog::Accepted) << ::testing::PrintToString(dialogs_.Texts());
-    EXPECT_TRUE(dialogs_.Texts().empty()) << "a new target asks nothing";
+    ASSERT_EQ(dialogs_.Texts().size(), 1u);
+    EXPECT_NE(dialogs_.Texts()[0].find("The old file " + MapPath("Ashford.btd") + " stays"),
+              std::string::npos)
+        << "a new name writes a second file, and the question says so";
 
     BtdRecords expected = DecodeBtdRecords(before);
     VictoryLocation& slot = expected.Locations[6];

@@ -3,6 +3,7 @@
 // that takes the user to what a finding names.
 
 #include <QAction>
+#include <QLabel>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
@@ -113,6 +114,39 @@ TEST_F(ProblemsList, FollowsEveryChangeAndSavingStillRunsTheCheck) {
     PressTab(Field("txtMapHeight"));
     EXPECT_TRUE(Problems().empty());
     EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (0)");
+}
+
+// An empty list says why it is empty; a list with problems shows each whole, in the window or in
+// its tooltip, the window wide enough for the longest.
+TEST_F(ProblemsList, AnEmptyListSaysWhyAndEveryProblemIsShownWhole) {
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    const auto* empty = problemsWindow_->findChild<QLabel*>("lblNoProblems");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(problemsWindow_->EmptyText(), "Open a file to see its problems");
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(problemsWindow_->List()->isVisible());
+
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_EQ(problemsWindow_->EmptyText(), "No problems: the check passes");
+    EXPECT_EQ(empty->text(), "No problems: the check passes");
+    EXPECT_TRUE(empty->isVisible());
+
+    // The longest message the check writes: a missing exit back, with both maps' names.
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    ASSERT_FALSE(Problems().empty());
+    EXPECT_TRUE(problemsWindow_->List()->isVisible());
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(problemsWindow_->EmptyText().isEmpty());
+    int widest = 0;
+    for (int row = 0; row < problemsWindow_->List()->count(); ++row) {
+        const QListWidgetItem* item = problemsWindow_->List()->item(row);
+        EXPECT_EQ(item->toolTip(), item->text());
+        widest = std::max(widest, problemsWindow_->List()->visualItemRect(item).left() +
+                                      problemsWindow_->List()->iconSize().width() +
+                                      problemsWindow_->List()->fontMetrics().horizontalAdvance(item->text()));
+    }
+    EXPECT_GE(problemsWindow_->List()->viewport()->width(), widest) << "the longest text is not cut";
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The strategic map under a real X server, with the pointer over the map: a drag step, a selection
+// change and a field commit on the largest campaign with every map linked, each against moving one
+// rectangle in a bare QGraphicsScene holding as many items, shown in a view of the same size. Every
+// operation is timed until its repaint has reached the X server. scripts/run-benchmarks starts Xvfb
+// for it.
+// Usage: map_bench [--only=TEXT] [--rounds=N]
+
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QTest>
+
+#include "full_campaign.h"
+#include "model/table_blocks.h"
+#include "paired_runner.h"
+#include "platform/file_io.h"
+#include "platform/install_location.h"
+#include "platform/qt/field_commit_guard.h"
+#include "platform/qt/qt_dialogs.h"
+#include "ui/main/form1.h"
+#include "ui/strategic_map/map_view.h"
+#include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
+
+namespace bw::bench {
+namespace {
+
+// Lets every posted event run (the repaints among them) and waits until the X server has handled
+// every request they made.
+void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+}
+
+// The yardstick: a view of the same size and look over a scene of as many rectangles, one of which
+// is moved to and fro.
+class BareScene {
+  public:
+    BareScene(int items, QSize viewSize, const QRectF& sceneRect) : scene_(sceneRect) {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> x(0, 800 - 88), y(0, 600 - 62);
+        for (int i = 0; i < items; ++i) {
+            QGraphicsRectItem* item =
+                scene_.addRect(0, 0, 88, 62, QPen(Qt::darkGray, 1.2), QColor(0xFF, 0xFC, 0xF3));
+            item->setPos(x(random), y(random));
+            moved_ = item;
+        }
+        view_.setScene(&scene_);
+        view_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        view_.setWindowTitle("bare scene");
+        view_.resize(viewSize);
+        view_.move(0, 0);
+        view_.show();
+        view_.fitInView(sceneRect, Qt::KeepAspectRatio);
+    }
+
+    bool Move() {
+        step_ = !step_;
+        moved_->moveBy(step_ ? 12 : -12, 0);
+        Settle();
+        return true;
+    }
+
+    bool Exposed() { return QTest::qWaitForWindowExposed(&view_); }
+
+  private:
+    QGraphicsScene scene_;
+    QGraphicsView view_;
+    QGraphicsRectItem* moved_ = nullptr;
+    bool step_ = false;
+};
+
+struct Session {
+    StrategicData data;
+    QtDialogs dialogs{nullptr};
+    SystemInstallLocation installLocation;
+    std::unique_ptr<Form1> form;
+    StrategicMapWindow* map = nullptr;
+    std::unique_ptr<BareScene> bare;
+    bool dragging = false;
+    bool dragStep = false;
+    int selected = 0;
+    int committed = 0;
+
+    MapView* View() const { return map->View(); }
+
+    QPoint InWindow(QPointF scenePoint) const {
+        return View()->viewport()->mapTo(map, View()->mapFromScene(scenePoint));
+    }
+
+    bool Open() {
+        const std::string exe = JoinPath(FullCampaignFolder(), kExeName);
+        form = std::make_unique<Form1>(data, dialogs, installLocation);
+        dialogs.SetOwner(form.get());
+        form->move(900, 0);
+        form->show();
+        form->OpenFile(ChosenFile{exe, kExeName});
+        if (data.Roster.Count() != kMapCount) return false;
+        form->findChild<QAction*>("mnuViewStrategicMap")->trigger();
+        form->findChild<QAction*>("mnuViewProblems")->trigger();
+        map = form->findChild<StrategicMapWindow*>();
+        if (map == nullptr || !QTest::qWaitForWindowExposed(map)) return false;
+        map->move(0, 0);
+        Settle();
+        bare = std::make_unique<BareScene>(static_cast<int>(View()->scene()->items().size()),
+                                           View()->viewport()->size(), View()->sceneRect());
+        if (!bare->Exposed()) return false;
+        map->raise();
+        map->activateWindow();
+        // The pointer over the map, as it is while the user drags there.
+        QCursor::setPos(View()->viewport()->mapToGlobal(View()->viewport()->rect().center()));
+        Settle();
+        std::printf("map scene: %d items; pointer over the map: %s\n",
+                    static_cast<int>(View()->scene()->items().size()),
+                    View()->viewport()->rect().contains(View()->viewport()->mapFromGlobal(QCursor::pos()))
+                        ? "yes"
+                        : "NO");
+        return View()->viewport()->rect().contains(View()->viewport()->mapFromGlobal(QCursor::pos()));
+    }
+
+    // A map's hotspot.
+    QPointF Hotspot(int m) const {
+        const bw::Hotspot& h = data.Hotspots[static_cast<std::size_t>(m)];
+        return QPointF(h.X, h.Y);
+    }
+
+    // A point of the map's tile that nothing else covers: below its label, left of its links.
+    QPointF TilePoint(int m) const {
+        const StrMapEntry& t = data.StrMap[static_cast<std::size_t>(m)];
+        return QPointF(t.Left + 8, t.Top + t.Height - 10);
+    }
+
+    QPointF grab;
+
+    // One step of a drag of the shape at `from`: the press comes before the first step.
+    bool DragStep(QPointF from) {
+        if (dragging && from != grab) EndDrag();
+        grab = from;
+        if (!dragging) {
+            form->findChild<QListWidget*>("lstMaps")->setCurrentRow(24);
+            Settle();
+            QTest::mousePress(map->windowHandle(), Qt::LeftButton, {}, InWindow(grab));
+            Settle();
+            dragging = true;
+        }
+        dragStep = !dragStep;
+        QTest::mouseMove(map->windowHandle(), InWindow(grab + QPointF(dragStep ? 14 : 4, 0)));
+        Settle();
+        return true;
+    }
+
+    void EndDrag() {
+        if (!dragging) return;
+        QTest::mouseRelease(map->windowHandle(), Qt::LeftButton, {},
+                            InWindow(Hotspot(24) + QPointF(dragStep ? 14 : 4, 0)));
+        dragging = false;
+        Settle();
+    }
+
+    // The main window's list moved to another map with the views not told yet, so that the time is
+    // the map's own: the restyle of what the selection highlights, and its repaint.
+    void SelectWithoutTelling() {
+        EndDrag();
+        const QSignalBlocker quiet(form.get());
+        selected = selected == 10 ? 30 : 10;
+        form->findChild<QListWidget*>("lstMaps")->setCurrentRow(selected);
+        Settle();
+    }
+
+    bool FollowSelection() {
+        map->Sync();
+        Settle();
+        return true;
+    }
+
+    // A new value in the selected map's Left field, the field left with Tab: the commit, and every
+    // window's update after it.
+    void TypeLeft() {
+        EndDrag();
+        QLineEdit* left = form->findChild<QLineEdit*>("txtMapLeft");
+        if (!left->hasFocus()) {
+            form->activateWindow();
+            left->setFocus();
+            Settle();
+        }
+        committed = !committed;
+        const int stored =
+            data.StrMap[static_cast<std::size_t>(form->findChild<QListWidget*>("lstMaps")->currentRow())]
+                .Left;
+        left->setText(QString::number(stored + (committed ? 6 : -6)));
+        Settle();
+    }
+
+    bool Commit() {
+        QLineEdit* left = form->findChild<QLineEdit*>("txtMapLeft");
+        QTest::keyClick(left, Qt::Key_Tab);
+        Settle();
+        const bool left_ = !left->hasFocus();
+        left->setFocus();
+        Settle();
+        return left_;
+    }
+};
+
+}  // namespace
+}  // namespace bw::bench
+
+int main(int argc, char** argv) {
+    using namespace bw::bench;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("map-drag-step-tile: not measured (no X display)\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int qtArgc = 1;
+    bw::GuardedApplication app(qtArgc, argv);
+    Session session;
+    if (!session.Open()) {
+        std::printf("map-drag-step-tile: not measured (the campaign or the windows did not open)\n");
+        return 1;
+    }
+    Session* s = &session;
+    const auto bareMove = [s] { return s->bare->Move(); };
+    // A tile moves its rectangle and label; a hotspot moves its cross and the links that end at it.
+    Comparison dragTile{"map-drag-step-tile", [s] { return s->DragStep(s->TilePoint(24)); }, bareMove, 1.5,
+                        4e-3};
+    Comparison dragHotspot{"map-drag-step-hotspot", [s] { return s->DragStep(s->Hotspot(24)); }, bareMove,
+                           1.5, 4e-3};
+    Comparison select{"map-selection-change", [s] { return s->FollowSelection(); }, bareMove, 1.5, 4e-3};
+    select.oursSetUp = [s] { s->SelectWithoutTelling(); };
+    Comparison commit{"field-commit-both-windows", [s] { return s->Commit(); }, bareMove, 2.0};
+    commit.oursSetUp = [s] { s->TypeLeft(); };
+    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit});
+}

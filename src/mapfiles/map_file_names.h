@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which names can name a map file inside the Maps folder: what the map file editor and the import of
+// a campaign's text refuse before they write.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// Why a base file name (a map file's name without its extension) cannot name a file inside the Maps
+// folder on every system the game runs on, or nothing when it can: a folder separator, a drive or
+// stream, a character or control character Windows does not allow, "..", or a device name.
+std::optional<std::string> BaseFileNameProblem(std::string_view name);
+
+}  // namespace bw

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/link/problem_fixes.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "ui/strategic_map/problems.h"
+
+namespace bw {
+
+namespace {
+
+std::string MapText(const StrategicData& data, int map) {
+    return map >= 0 && map < data.Roster.Count() ? data.Roster.At(map) : "map " + std::to_string(map);
+}
+
+bool Listed(const StrategicData& data, int map) {
+    return map >= 0 && map < std::min(data.Roster.Count(), kMapCount);
+}
+
+ProblemFix Jump(const StrategicData& data, const CheckFinding& finding) {
+    ProblemFix fix;
+    fix.kind = ProblemFix::Kind::Jump;
+    fix.pick = TargetOfProblem(data, finding);
+    if (finding.arrow >= 0) {
+        fix.label = "Select arrow " + ThreeDigits(finding.arrow);
+    } else {
+        fix.label = "Select " + MapText(data, finding.map);
+    }
+    return fix;
+}
+
+ProblemFix EditFix(std::string label, LinkEdit edit, MapPick pick) {
+    ProblemFix fix;
+    fix.kind = ProblemFix::Kind::Edit;
+    fix.label = std::move(label);
+    fix.edit = std::move(edit);
+    fix.pick = pick;
+    return fix;
+}
+
+// The link of the two maps completed as Link Maps proposes it; nothing when it cannot be.
+std::optional<LinkEdit> CompletedLink(const StrategicData& data, MapFileCache& files, int a, int b) {
+    Result<LinkChoice> choice = ProposeLink(data, files, a, b);
+    if (!choice) return std::nullopt;
+    Result<LinkEdit> edit = PlanLink(data, files, *choice);
+    if (!edit || edit->Empty()) return std::nullopt;
+    return *edit;
+}
+
+// The finding's victory location changed as the map file editor would change it.
+std::optional<LinkEdit> SlotEdit(const StrategicData& data, MapFileCache& files, const CheckFinding& finding,
+                                 bool offMap, std::string name) {
+    Result<ListedMapFile> file = files.Get(data, finding.map);
+    if (!file || finding.victoryLocation < 0) return std::nullopt;
+    VictoryLocations after = file->records.Locations;
+    VictoryLocation& slot = after[static_cast<std::size_t>(finding.victoryLocation)];
+    if (offMap) {
+        slot.Destination = static_cast<std::uint8_t>(kOffMap);  // "254 OFF MAP"
+    } else {
+        slot.TypeCode = 0;  // the type "NONE"
+        slot.Destination = 0;
+    }
+    LinkEdit edit;
+    edit.name = std::move(name);
+    edit.files.push_back(MapFileChange{*file, after});
+    return edit;
+}
+
+std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
+    return "victory location " + std::to_string(finding.victoryLocation) + " of " +
+           MapText(data, finding.map);
+}
+
+void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::vector<ProblemFix>& fixes) {
+    const int m = finding.map;
+    const int d = finding.destination;
+    const MapPick pick{m, -1, -1};
+    MapFileCache files;
+    if (std::optional<LinkEdit> link = CompletedLink(data, files, m, d)) {
+        fixes.push_back(EditFix("Complete the link " + MapText(data, m) + " \xE2\x86\x94 " + MapText(data, d),
+                                *link, pick));
+    }
+    if (finding.rule == CheckRule::ExitWithoutArrow) {
+        const int arrow = ProposedArrow(data.Connections);
+        LinkEdit add;
+        add.name = "Add Connection " + MapText(data, m) + " -> " + MapText(data, d);
+        add.connections.push_back({m, d, arrow});
+        fixes.push_back(EditFix("Add the connection " + MapText(data, m) + " -> " + MapText(data, d) +
+                                    " (arrow " + ThreeDigits(arrow) + ")",
+                                add, MapPick{m, d, -1}));
+        if (std::optional<LinkEdit> unused =
+                SlotEdit(data, files, finding, false, "Make " + SlotText(data, finding) + " unused")) {
+            fixes.push_back(EditFix("Make " + SlotText(data, finding) + " unused", *unused, pick));
+        }
+    }
+    if (finding.rule == CheckRule::NoArrowBack) {
+        const int arrow = ProposedArrow(data.Connections);
+        LinkEdit back;
+        back.name = "Add Connection " + MapText(data, d) + " -> " + MapText(data, m);
+        back.connections.push_back({d, m, arrow});
+        fixes.push_back(EditFix("Add the way back " + MapText(data, d) + " -> " + MapText(data, m) +
+                                    " (arrow " + ThreeDigits(arrow) + ")",
+                                back, Listed(data, d) ? MapPick{d, m, -1} : pick));
+        LinkEdit remove;
+        remove.name = "Delete Connection " + MapText(data, m) + " -> " + MapText(data, d);
+        remove.connections.push_back({m, d, kNoConnection});
+        fixes.push_back(
+            EditFix("Remove the connection " + MapText(data, m) + " -> " + MapText(data, d), remove, pick));
+    }
+    if (Listed(data, m) && Listed(data, d)) {
+        ProblemFix dialog;
+        dialog.kind = ProblemFix::Kind::LinkDialog;
+        dialog.label = "Link " + MapText(data, m) + " \xE2\x86\x94 " + MapText(data, d) + "...";
+        dialog.a = m;
+        dialog.b = d;
+        fixes.push_back(dialog);
+    }
+}
+
+void AddPlacementFix(const StrategicData& data, const CheckFinding& finding, std::vector<ProblemFix>& fixes) {
+    LinkEdit edit;
+    if (finding.arrow >= 0 && finding.arrow < kArrowCount) {
+        const StrArrowEntry& arrow = data.StrArrow[static_cast<std::size_t>(finding.arrow)];
+        edit.name = "Move Arrow " + ThreeDigits(finding.arrow) + " Inside";
+        edit.arrows.push_back({finding.arrow, InsideScreen(arrow)});
+        fixes.push_back(EditFix("Move arrow " + ThreeDigits(finding.arrow) + " inside the screen", edit,
+                                TargetOfProblem(data, finding)));
+        return;
+    }
+    if (finding.map < 0 || finding.map >= kMapCount) return;
+    const auto m = static_cast<std::size_t>(finding.map);
+    edit.name = "Move " + MapText(data, finding.map) + " Inside";
+    edit.placements.push_back({finding.map, InsideScreen(data.StrMap[m]), InsideScreen(data.Hotspots[m])});
+    fixes.push_back(EditFix("Move " + MapText(data, finding.map) + " inside the screen", edit,
+                            TargetOfProblem(data, finding)));
+}
+
+}  // namespace
+
+StrRecord InsideScreen(StrRecord r) {
+    r.Left = std::clamp(r.Left, 0, 800);
+    r.Top = std::clamp(r.Top, 0, 600);
+    r.Width = std::max(r.Width, 1);
+    r.Height = std::max(r.Height, 1);
+    return r;
+}
+
+Hotspot InsideScreen(Hotspot h) { return Hotspot{std::clamp(h.X, 0, 800), std::clamp(h.Y, 0, 600)}; }
+
+bool IsHalfMadeLink(const CheckFinding& finding) {
+    return finding.rule == CheckRule::ExitWithoutArrow || finding.rule == CheckRule::NoArrowBack ||
+           finding.rule == CheckRule::NoExitBack;
+}
+
+std::vector<ProblemFix> FixesFor(const StrategicData& data, const CheckFinding& finding) {
+    std::vector<ProblemFix> fixes;
+    switch (finding.rule) {
+        case CheckRule::ExitWithoutArrow:
+        case CheckRule::NoArrowBack:
+        case CheckRule::NoExitBack:
+            AddLinkFixes(data, finding, fixes);
+            break;
+        case CheckRule::InvalidDestination: {
+            MapFileCache files;
+            const MapPick pick{finding.map, -1, -1};
+            const std::string slot = SlotText(data, finding);
+            if (std::optional<LinkEdit> e =
+                    SlotEdit(data, files, finding, false, "Make " + slot + " unused")) {
+                fixes.push_back(EditFix("Make " + slot + " unused", *e, pick));
+            }
+            if (std::optional<LinkEdit> e =
+                    SlotEdit(data, files, finding, true, "Make " + slot + " an exit off the map")) {
+                fixes.push_back(EditFix("Make " + slot + " an exit off the map", *e, pick));
+            }
+            break;
+        }
+        case CheckRule::HotspotOutOfRange:
+        case CheckRule::TileOutOfRange:
+        case CheckRule::TileWithoutSize:
+        case CheckRule::ArrowOutOfRange:
+        case CheckRule::ArrowWithoutSize:
+            AddPlacementFix(data, finding, fixes);
+            break;
+    }
+    ProblemFix jump = Jump(data, finding);
+    if (!jump.pick.Empty()) fixes.push_back(jump);
+    return fixes;
+}
+
+LinkEdit FixAllLinks(const StrategicData& data, std::vector<std::string>& skipped) {
+    LinkEdit all;
+    all.name = "Fix All Links";
+    StrategicData working = data;
+    MapFileCache files;
+    std::set<std::pair<int, int>> done;
+    for (const CheckFinding& finding : CheckFindings(data)) {
+        if (!IsHalfMadeLink(finding)) continue;
+        const int a = finding.map;
+        const int b = finding.destination;
+        if (!done.insert({std::min(a, b), std::max(a, b)}).second) continue;
+        Result<LinkChoice> choice = ProposeLink(working, files, a, b);
+        Result<LinkEdit> edit = choice ? PlanLink(working, files, *choice) : Result<LinkEdit>(choice.error());
+        if (!edit) {
+            skipped.push_back(MapText(data, a) + " \xE2\x86\x94 " + MapText(data, b) + ": " +
+                              edit.error().reason);
+            continue;
+        }
+        ApplyLinkTables(working, *edit);
+        for (const MapFileChange& file : edit->files) {
+            files.Update(file);
+            for (int v = 0; v < kVictoryLocationCount; ++v) {
+                working.ExitLinks(file.before.map, v) = ExitLinkOf(file.after[static_cast<std::size_t>(v)]);
+            }
+        }
+        MergeLinkEdit(all, *edit);
+    }
+    // A cell set twice ends as the last plan left it; one that ends where it began is no change.
+    std::erase_if(all.connections,
+                  [&](const ConnectionChange& c) { return data.Connections(c.from, c.to) == c.arrow; });
+    return all;
+}
+
+}  // namespace bw

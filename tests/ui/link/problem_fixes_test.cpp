@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Problems list's fixes without a window: every kind of finding has a fix that mends it, and Fix
+// All Links completes several half-made links at once, one map's links each in a slot of its own.
+
+#include "ui/link/problem_fixes.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "check/consistency_check.h"
+#include "fixtures.h"
+#include "mapfiles/roster_scan.h"
+
+namespace bw::test {
+namespace {
+
+constexpr int kCarrow = 2;
+constexpr int kDunmere = 3;
+
+StrategicData Open(const Campaign& campaign) {
+    StrategicData data;
+    data.GameFolder = WriteCampaignFixture(campaign);
+    AssignTables(data, campaign.tables);
+    (void)RefreshMapList(data);
+    return data;
+}
+
+struct FixCase {
+    const char* name;
+    void (*spoil)(Campaign&);
+    CheckRule rule;
+    int fix;            // which of the finding's fixes to apply
+    const char* label;  // how that fix starts
+    bool writesMapFile;
+};
+
+VictoryLocation& Slot(Campaign& c, int map, int slot) {
+    return c.maps[static_cast<std::size_t>(map)].records.Locations[static_cast<std::size_t>(slot)];
+}
+
+void ExitToNowhere(Campaign& c) {
+    Slot(c, kCarrow, 3).TypeCode = kExitLocationType;
+    Slot(c, kCarrow, 3).Destination = 99;
+}
+
+const FixCase kFixCases[] = {
+    {"ExitWithoutArrowCompleted",
+     [](Campaign& c) {
+         c.tables.Connections(kCarrow, kDunmere) = kNoConnection;
+         c.tables.Connections(kDunmere, kCarrow) = kNoConnection;
+     },
+     CheckRule::ExitWithoutArrow, 0, "Complete the link 002 Carrow.btd \xE2\x86\x94 003 Dunmere.btd", false},
+    {"ExitWithoutArrowMadeUnused",
+     [](Campaign& c) {
+         Slot(c, kCarrow, 5).TypeCode = kExitLocationType;
+         Slot(c, kCarrow, 5).Destination = 9;  // Juniper: nothing links them
+     },
+     CheckRule::ExitWithoutArrow, 2, "Make victory location 5 of 002 Carrow.btd unused", true},
+    {"NoArrowBackAdded", [](Campaign& c) { c.tables.Connections(kDunmere, kCarrow) = kNoConnection; },
+     CheckRule::NoArrowBack, 1, "Add the way back 003 Dunmere.btd -> 002 Carrow.btd (arrow ", false},
+    {"NoExitBackAdded", [](Campaign& c) { Slot(c, kDunmere, 0).TypeCode = 100; },  // was its road to Carrow
+     CheckRule::NoExitBack, 0, "Complete the link 002 Carrow.btd \xE2\x86\x94 003 Dunmere.btd", true},
+    {"InvalidDestinationMadeUnused", ExitToNowhere, CheckRule::InvalidDestination, 0,
+     "Make victory location 3 of 002 Carrow.btd unused", true},
+    {"InvalidDestinationMadeOffMap", ExitToNowhere, CheckRule::InvalidDestination, 1,
+     "Make victory location 3 of 002 Carrow.btd an exit off the map", true},
+    {"HotspotMovedInside", [](Campaign& c) { c.tables.Hotspots[4].X = 900; }, CheckRule::HotspotOutOfRange, 0,
+     "Move 004 Elderby.btd inside the screen", false},
+    {"TileMovedInside", [](Campaign& c) { c.tables.StrMap[4].Top = -5; }, CheckRule::TileOutOfRange, 0,
+     "Move 004 Elderby.btd inside the screen", false},
+    {"TileGivenASize", [](Campaign& c) { c.tables.StrMap[4].Width = 0; }, CheckRule::TileWithoutSize, 0,
+     "Move 004 Elderby.btd inside the screen", false},
+    {"ArrowMovedInside", [](Campaign& c) { c.tables.StrArrow[7].Left = 1000; }, CheckRule::ArrowOutOfRange, 0,
+     "Move arrow 007 inside the screen", false},
+    {"UnusedArrowGivenASize", [](Campaign& c) { c.tables.StrArrow[50].Height = 0; },
+     CheckRule::ArrowWithoutSize, 0, "Move arrow 050 inside the screen", false},
+};
+
+class EveryFinding : public ::testing::TestWithParam<FixCase> {};
+
+TEST_P(EveryFinding, HasAFixThatMendsIt) {
+    const FixCase& c = GetParam();
+    Campaign campaign = BuildDemoCampaign();
+    c.spoil(campaign);
+    StrategicData data = Open(campaign);
+    const std::vector<CheckFinding> findings = CheckFindings(data);
+    const auto finding = std::find_if(findings.begin(), findings.end(),
+                                      [&](const CheckFinding& f) { return f.rule == c.rule; });
+    ASSERT_NE(finding, findings.end()) << CheckStrategicData(data);
+    const std::vector<ProblemFix> fixes = FixesFor(data, *finding);
+    ASSERT_GT(fixes.size(), static_cast<std::size_t>(c.fix));
+    EXPECT_EQ(fixes.back().kind, ProblemFix::Kind::Jump) << "a way to jump to it as well";
+    const ProblemFix& fix = fixes[static_cast<std::size_t>(c.fix)];
+    EXPECT_EQ(fix.label.rfind(c.label, 0), 0u) << fix.label;
+    ASSERT_EQ(fix.kind, ProblemFix::Kind::Edit);
+    EXPECT_EQ(!fix.edit.files.empty(), c.writesMapFile);
+    EXPECT_EQ(MapFilesQuestion(fix.edit).empty(), !c.writesMapFile)
+        << "a map file is written only after asking";
+    ASSERT_TRUE(ApplyLinkEdit(data, fix.edit).ok());
+    EXPECT_EQ(CheckStrategicData(data), "");
+    (void)RefreshMapList(data);
+    EXPECT_EQ(CheckStrategicData(data), "") << "the map files say the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EveryFinding, ::testing::ValuesIn(kFixCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FixAllLinks, CompletesEveryHalfMadeLinkWithASlotForEach) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.Connections(kCarrow, kDunmere) = kNoConnection;  // both exits there, no connection
+    campaign.tables.Connections(kDunmere, kCarrow) = kNoConnection;
+    Slot(campaign, 1, 0).TypeCode = 100;  // Bellmoor's road to Ashford is an objective now
+    for (const int far : {5, 9}) {        // Fenwick and Juniper each have an exit to Carrow, nothing else
+        VictoryLocation& exit = Slot(campaign, far, 8);
+        exit.TypeCode = kExitLocationType;
+        exit.Destination = kCarrow;
+    }
+    StrategicData data = Open(campaign);
+    ASSERT_NE(CheckStrategicData(data), "");
+    std::vector<std::string> skipped;
+    const LinkEdit all = FixAllLinks(data, skipped);
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(all.name, "Fix All Links");
+    ASSERT_TRUE(ApplyLinkEdit(data, all).ok());
+    EXPECT_EQ(CheckStrategicData(data), "");
+    (void)RefreshMapList(data);
+    EXPECT_EQ(CheckStrategicData(data), "");
+    EXPECT_EQ(data.ExitLinks(kCarrow, 5), 5) << "Carrow's first free slot leads to Fenwick";
+    EXPECT_EQ(data.ExitLinks(kCarrow, 6), 9) << "and the next one to Juniper";
+    EXPECT_NE(data.Connections(kCarrow, 5), data.Connections(kCarrow, 9));
+}
+
+TEST(FixAllLinks, LeavesOutWhatCannotBeCompletedAndSaysWhy) {
+    Campaign campaign = BuildDemoCampaign();
+    Slot(campaign, kCarrow, 3).Destination = 20;  // a map without a map file
+    Slot(campaign, kCarrow, 3).TypeCode = kExitLocationType;
+    StrategicData data = Open(campaign);
+    std::vector<std::string> skipped;
+    const LinkEdit all = FixAllLinks(data, skipped);
+    EXPECT_TRUE(all.Empty());
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("Map 20 has no map file"), std::string::npos) << skipped[0];
+}
+
+}  // namespace
+}  // namespace bw::test
