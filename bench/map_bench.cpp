@@ -102,7 +102,7 @@ struct Session {
 
     bool Open() {
         const std::string exe = JoinPath(FullCampaignFolder(), kExeName);
-        form = std::make_unique<Form1>(data, dialogs, installLocation);
+        form = std::make_unique<Form1>(data, dialogs, installLocation, std::string());  // no recent list
         dialogs.SetOwner(form.get());
         form->move(900, 0);
         form->show();

@@ -21,7 +21,12 @@
 namespace bw::bench {
 namespace {
 
-const std::vector<std::string> kEnvironment = {"QT_QPA_PLATFORM=offscreen", "BRINDLEWICK_QUIT_WHEN_SHOWN=1"};
+// The offscreen platform, the quit once painted, and a settings folder of the benchmark's own, so
+// that the opened file goes into no user's list of recent files.
+std::vector<std::string> Environment() {
+    return {"QT_QPA_PLATFORM=offscreen", "BRINDLEWICK_QUIT_WHEN_SHOWN=1",
+            "XDG_CONFIG_HOME=" + BenchFolder("config")};
+}
 
 long Median(std::vector<long> values) {
     if (values.empty()) return 0;
@@ -31,9 +36,9 @@ long Median(std::vector<long> values) {
 
 // A process run that keeps the peak memory of each run.
 Operation Started(std::vector<std::string> args, std::shared_ptr<std::vector<long>> peaks) {
-    return [args = std::move(args), peaks] {
+    return [args = std::move(args), peaks, environment = Environment()] {
         long peak = 0;
-        if (!RunToExit(args, kEnvironment, &peak)) return false;
+        if (!RunToExit(args, environment, &peak)) return false;
         peaks->push_back(peak);
         return true;
     };

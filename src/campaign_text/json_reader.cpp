@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -27,9 +29,65 @@ void JsonReader::Problem(const std::string& path, std::string problem) {
     problems_.push_back(TextProblem{file_, path, std::move(problem)});
 }
 
+namespace {
+
+// Finds keys given twice in one object while the text is parsed (the parser itself keeps one of
+// them without a word, and a merge of two edits can leave both). Knows the path of each object.
+class DuplicateKeys {
+  public:
+    explicit DuplicateKeys(JsonReader& reader) : reader_(reader) {}
+
+    bool operator()(int /*depth*/, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+        using Event = OrderedJson::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+                frames_.push_back(Frame{event == Event::object_start, {}, 0, {}});
+                break;
+            case Event::key:
+                if (!frames_.back().keys.insert(parsed.get<std::string>()).second) {
+                    reader_.Problem(Path(), "the key \"" + parsed.get<std::string>() + "\" is given twice");
+                }
+                frames_.back().key = parsed.get<std::string>();
+                break;
+            case Event::value:
+                if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                frames_.pop_back();
+                break;
+        }
+        return true;
+    }
+
+  private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::size_t index;  // elements of an array begun so far
+        std::string key;    // the key of an object whose value is being read
+    };
+    // The path of the innermost frame.
+    std::string Path() const {
+        std::string path = "$";
+        for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
+            path = frames_[i].object ? MemberPath(path, frames_[i].key)
+                                     : ElementPath(path, frames_[i].index - 1);
+        }
+        return path;
+    }
+
+    JsonReader& reader_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
     try {
-        return OrderedJson::parse(text);
+        return OrderedJson::parse(text, DuplicateKeys(*this));
     } catch (const OrderedJson::parse_error& e) {
         // What follows the library's "[json.exception.parse_error.101] " prefix says where and why.
         std::string what = e.what();

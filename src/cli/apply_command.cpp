@@ -12,6 +12,7 @@
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -37,6 +38,14 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         cli.err << "error: usage is apply PATCH.bwp CC4.EXE\n";
         return kExitUsage;
     }
+    // Only a file of a patch file's exact length is taken as one: a longer file is something else
+    // that happens to have the extension (a renamed executable, say), and its start is no table.
+    if (const std::optional<std::uint64_t> size = RegularFileSize(options.patch);
+        size && *size != kPatchFileSize) {
+        cli.err << "error: " << options.patch << ": a patch file is exactly " << kPatchFileSize
+                << " bytes long, this one " << *size << "; nothing was written\n";
+        return kExitReadFailure;
+    }
     ExeTables tables;
     if (auto failed = ReadTablesForCli(options.patch, tables, cli.err)) return *failed;
     // The executable must hold the blocks before anything is asked or written.
@@ -48,12 +57,22 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         AssignTables(data, tables);
         data.GameFolder = ParentFolder(exe);
         const ScanReport report = RefreshMapList(data);
-        for (const std::string& problem : report.problems) cli.err << "warning: " << problem << '\n';
+        for (const std::string& problem : report.problems) {
+            cli.err << "warning: " << EscapeControlCharacters(problem) << '\n';
+        }
+        if (!report.unreadable.empty()) {
+            cli.err << "error: not every map file of " << data.GameFolder
+                    << " can be read (see the warnings above), so the patch cannot be checked against them; "
+                       "nothing was written (--no-check writes without the check)\n";
+            return kExitFindings;
+        }
         const std::vector<CheckFinding> findings = CheckFindings(data);
         if (!findings.empty()) {
             cli.err << "error: the patch does not agree with the map files of " << data.GameFolder
                     << "; nothing was written:";
-            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, data.Roster);
+            for (const CheckFinding& f : findings) {
+                cli.err << '\n' << EscapeControlCharacters(FindingMessage(f, data.Roster));
+            }
             cli.err << '\n';
             return kExitFindings;
         }
@@ -70,7 +89,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
     }
     const Result<SaveReport> written = WriteExeTablesTo(exe, tables);
     if (!written) {
-        cli.err << "error: " << written.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
     if (!written->notice.empty()) cli.err << "note: " << written->notice << '\n';

@@ -9,6 +9,7 @@
 #include "check/consistency_check.h"
 #include "cli/cli_load.h"
 #include "cli/commands.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -47,7 +48,8 @@ int PrintFindings(const StrategicData& data, bool asJson, std::ostream& out) {
         // File names that are not valid UTF-8 are shown with replacement characters rather than refused.
         out << list.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     } else {
-        for (const CheckFinding& f : findings) out << FindingMessage(f, data.Roster) << '\n';
+        for (const CheckFinding& f : findings)
+            out << EscapeControlCharacters(FindingMessage(f, data.Roster)) << '\n';
     }
     return findings.empty() ? kExitPass : kExitFindings;
 }

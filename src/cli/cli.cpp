@@ -75,13 +75,22 @@ int RunCommandLine(const std::vector<std::string>& args, const CliStreams& strea
     std::vector<const char*> pointers;
     pointers.reserve(args.size());
     for (const std::string& arg : args) pointers.push_back(arg.c_str());
+    int status = kExitPass;
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());
+        status = cli.exitCode;
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, streams.out, streams.err);
-        return status == 0 ? kExitPass : kExitUsage;
+        status = app.exit(e, streams.out, streams.err) == 0 ? kExitPass : kExitUsage;
     }
-    return cli.exitCode;
+    // Output that did not reach its file or pipe (a full disk, a closed pipe) is a failure, whatever
+    // the command found.
+    streams.out.flush();
+    if (!streams.out) {
+        streams.err << "error: the output could not be written\n";
+        streams.err.flush();
+        return kExitReadFailure;
+    }
+    return status;
 }
 
 }  // namespace bw::cli

@@ -6,13 +6,15 @@
 #include "commands/file_commands.h"
 #include "commands/open_tables.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
 namespace {
 
 void PrintScanReport(const ScanReport& report, std::ostream& err) {
-    for (const std::string& problem : report.problems) err << "warning: " << problem << '\n';
+    for (const std::string& problem : report.problems)
+        err << "warning: " << EscapeControlCharacters(problem) << '\n';
     if (report.positionsDisagree) {
         err << "warning: the map files' indices do not run 0, 1, 2, ... without gaps or repeats; "
                "maps are taken by their position in the list, not by their index\n";
@@ -23,6 +25,10 @@ void PrintScanReport(const ScanReport& report, std::ostream& err) {
 
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err) {
+    if (gameFolder && gameFolder->empty()) {
+        err << "error: --game-folder is empty; it needs the folder that holds CC4.EXE and Maps\n";
+        return kExitUsage;
+    }
     const std::string path = AbsolutePath(file);
     const std::string title = BaseName(path);
     Result<ScanReport> opened = Error{path, ""};
@@ -47,11 +53,12 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
             break;
         }
         case FileKind::Unknown:
-            err << "error: " << path << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
+            err << "error: " << EscapeControlCharacters(path)
+                << ": the file doesn't appear to be CC4.EXE or a patch file (.bwp)\n";
             return kExitUsage;
     }
     if (!opened) {
-        err << "error: " << opened.error().Text() << '\n';
+        err << "error: " << EscapeControlCharacters(opened.error().Text()) << '\n';
         return kExitReadFailure;
     }
     PrintScanReport(*opened, err);

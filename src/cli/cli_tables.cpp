@@ -23,12 +23,12 @@ std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables, 
     } else if (KindOfFile(BaseName(path)) == FileKind::PatchFile) {
         read = ReadPatchFileFrom(path, tables);
     } else {
-        err << "error: " << path
+        err << "error: " << EscapeControlCharacters(path)
             << ": the file doesn't appear to be an executable (.exe) or a patch file (.bwp)\n";
         return kExitUsage;
     }
     if (!read) {
-        err << "error: " << read.error().Text() << '\n';
+        err << "error: " << EscapeControlCharacters(read.error().Text()) << '\n';
         return kExitReadFailure;
     }
     return std::nullopt;

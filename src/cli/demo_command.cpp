@@ -2,10 +2,12 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_load.h"
 #include "cli/commands.h"
 #include "mapfiles/demo_campaign.h"
+#include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 
@@ -18,6 +20,49 @@ struct DemoOptions {
     bool force = false;
 };
 
+// The files of folder that writing campaign there would replace, under the names they have (a name
+// that differs in case alone counts: on a case-blind file system it is the same file).
+std::vector<std::string> FilesInTheWay(const Campaign& campaign, const std::string& folder) {
+    std::vector<std::string> found;
+    if (const std::string exe = FindNameIgnoringCase(folder, kExeName); !exe.empty()) {
+        found.push_back(JoinPath(folder, exe));
+    }
+    const std::string maps = FindMapsFolder(folder);
+    if (maps.empty()) return found;
+    for (const CampaignMap& map : campaign.maps) {
+        if (const std::string name = FindNameIgnoringCase(maps, map.fileName); !name.empty()) {
+            found.push_back(JoinPath(maps, name));
+        }
+    }
+    return found;
+}
+
+int WriteDemo(const DemoOptions& options, CliContext& cli) {
+    const Campaign campaign = BuildDemoCampaign();
+    const std::vector<std::string> inTheWay = FilesInTheWay(campaign, options.folder);
+    if (!inTheWay.empty() && !options.force) {
+        cli.err << "error: these files are in the way of the demo campaign; use --force to replace them "
+                   "(each is backed up first):";
+        for (const std::string& path : inTheWay) cli.err << '\n' << path;
+        cli.err << '\n';
+        return kExitFindings;
+    }
+    // A save's backup of each file replaced, before anything is written.
+    for (const std::string& path : inTheWay) {
+        const Result<Backup> backup = BackUpBeforeWriting(path);
+        if (!backup) {
+            cli.err << "error: " << backup.error().Text() << "; nothing was written\n";
+            return kExitReadFailure;
+        }
+        if (!backup->notice.empty()) cli.err << "note: " << backup->notice << '\n';
+    }
+    if (Status s = WriteCampaign(campaign, options.folder); !s) {
+        cli.err << "error: " << s.error().Text() << '\n';
+        return kExitReadFailure;
+    }
+    return kExitPass;
+}
+
 }  // namespace
 
 void AddDemoCommand(CommandSet& commands, CliContext& cli) {
@@ -26,22 +71,9 @@ void AddDemoCommand(CommandSet& commands, CliContext& cli) {
                                    "Write the demo campaign (an invented CC4.EXE-shaped file and its "
                                    "Maps folder) into DIR.");
     sub->Option("DIR", options->folder, "the folder to write into; created when missing")->Required();
-    sub->Flag("--force", options->force, "replace an existing CC4.EXE and map files of the same names");
-    sub->Callback([options, &cli] {
-        const std::string existing = FindNameIgnoringCase(options->folder, kExeName);
-        if (!existing.empty() && !options->force) {
-            cli.err << "error: " << JoinPath(options->folder, existing)
-                    << " already exists; use --force to replace it with the demo campaign\n";
-            cli.exitCode = kExitFindings;
-            return;
-        }
-        if (Status s = WriteCampaign(BuildDemoCampaign(), options->folder); !s) {
-            cli.err << "error: " << s.error().Text() << '\n';
-            cli.exitCode = kExitReadFailure;
-            return;
-        }
-        cli.exitCode = kExitPass;
-    });
+    sub->Flag("--force", options->force,
+              "replace an existing CC4.EXE and map files of the same names, each backed up first");
+    sub->Callback([options, &cli] { cli.exitCode = WriteDemo(*options, cli); });
 }
 
 }  // namespace bw::cli

@@ -60,7 +60,8 @@ std::string PositionsDisagreeWarning(const MapRoster& roster) {
 
 bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder) {
     std::optional<std::string> installedTo = installLocation.InstalledTo();
-    if (!installedTo) return false;
+    // An empty value names no folder: taken as one, it would be the root of the file system.
+    if (!installedTo || installedTo->empty()) return false;
     gameFolder = std::move(*installedTo);
     return true;
 }
@@ -117,6 +118,15 @@ void FileCommands::ShowScanWarnings(const ScanReport& report) {
 }
 
 bool FileCommands::RefusedByCheck() {
+    // The check sees only the map files that can be read: with one missing it could pass for want of
+    // it, so the saves wait until the scan reads them all.
+    StrategicData scanned = data_;
+    if (const ScanReport scan = RefreshMapList(scanned); !scan.unreadable.empty()) {
+        std::string text = std::string("Error: ") + kMapFilesUnreadableMessage;
+        for (const std::string& problem : scan.unreadable) text += "\r\n" + problem;
+        dialogs_.ShowMessage(text);
+        return true;
+    }
     const std::vector<CheckFinding> findings = CheckFindings(data_);
     if (findings.empty()) return false;
     dialogs_.ShowMessage("Error: " + CheckText(findings, data_.Roster));
@@ -145,8 +155,16 @@ void FileCommands::SavePatchFile() {
     settings.initialFolder = data_.GameFolder;
     settings.defaultExtension = kPatchExtension;
     settings.pathMustExist = true;
-    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToSave(settings);
-    if (!chosen) return;
+    std::optional<ChosenFile> chosen;
+    for (;;) {
+        chosen = dialogs_.ChooseFileToSave(settings);
+        if (!chosen) return;
+        const std::optional<std::string> problem = PatchTargetProblem(chosen->path);
+        if (!problem) break;
+        dialogs_.ShowMessage("Error: " + *problem);
+        settings.initialFolder = ParentFolder(chosen->path);
+        settings.initialFile = chosen->title;
+    }
     // Anything at the path counts, hidden and system files too: none is replaced without a Yes.
     if (PathExists(chosen->path) && dialogs_.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
         return;
@@ -155,6 +173,25 @@ void FileCommands::SavePatchFile() {
         return;
     }
     data_.Dirty = false;
+}
+
+std::optional<std::string> FileCommands::PatchTargetProblem(const std::string& path) const {
+    const std::string cannot = "; a patch file cannot replace it. Choose another name.";
+    if (EqualsIgnoringCase(BaseName(path), kExeName))
+        return path + " is named like the game's executable" + cannot;
+    for (const std::string& exe : {data_.OpenedPath, ExecutablePath(data_)}) {
+        if (!exe.empty() && KindOfFile(BaseName(exe)) == FileKind::Executable && SameFile(path, exe)) {
+            return path + " is the game's executable " + exe + cannot;
+        }
+    }
+    if (!PathExists(path)) return std::nullopt;
+    const std::optional<std::uint64_t> size = RegularFileSize(path);
+    if (!size) return path + " is not a regular file" + cannot;
+    if (*size != kPatchFileSize) {
+        return path + " is not a patch file (a patch file is " + std::to_string(kPatchFileSize) +
+               " bytes long, this one " + std::to_string(*size) + ")" + cannot;
+    }
+    return std::nullopt;
 }
 
 bool FileCommands::MayClose() { return !data_.Dirty || dialogs_.AskYesNo(kQuitQuestion) == Answer::Yes; }

@@ -23,6 +23,8 @@ inline constexpr const char* kNotAGameFileMessage =
 inline constexpr const char* kInstallLocationMessage =
     "Error reading registry settings. You must have CC4 installed on the machine to use this utility.";
 inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
+inline constexpr const char* kMapFilesUnreadableMessage =
+    "Not every map file can be read, so the tables cannot be checked against them; nothing was written:";
 
 // The warning shown when the map files' indices are not 0, 1, 2, ... in list order: which files
 // share an index, which indices no file has, and from which list entry on positions differ from
@@ -30,7 +32,7 @@ inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
 std::string PositionsDisagreeWarning(const MapRoster& roster);
 
 // Looks up the install location and sets gameFolder to it, as stored; false (gameFolder untouched)
-// when it cannot be found or read.
+// when it cannot be found or read, or is empty.
 bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder);
 
 class FileCommands {
@@ -51,9 +53,12 @@ class FileCommands {
     // only when there is something to say.
     void ShowScanWarnings(const ScanReport& report);
 
-    // File > Save EXE Changes and File > Save Patch File...: the consistency check, the questions,
-    // the write. Dirty is cleared only by a write that succeeded; a failed one is shown as "Error: "
-    // and the reason. Each does nothing while it is not available.
+    // File > Save EXE Changes and File > Save Patch File...: the consistency check (which waits until
+    // every map file can be read), the questions, the write. Save Patch File never replaces an
+    // executable: a name like CC4.EXE, the game's executable under any name, or an existing file that
+    // is not 11,212 bytes long is refused with the reason, and the dialog comes back with that name. Dirty is
+    // cleared only by a write that succeeded; a failed one is shown as "Error: " and the reason. Each does
+    // nothing while it is not available.
     void SaveExeChanges();
     void SavePatchFile();
     // Closing the window: true when it may close (nothing unsaved, or Yes to the question).
@@ -65,6 +70,8 @@ class FileCommands {
   private:
     // Runs the check before a save: with findings, shows "Error: " and the check's text and gives true.
     bool RefusedByCheck();
+    // Why Save Patch File may not write to path, or nothing when it may.
+    std::optional<std::string> PatchTargetProblem(const std::string& path) const;
 
     StrategicData& data_;
     Dialogs& dialogs_;

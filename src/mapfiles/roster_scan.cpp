@@ -142,6 +142,7 @@ ScanReport RefreshMapList(StrategicData& data) {
         if (mapsFolder.empty()) {
             report.problems.push_back("No Maps folder was found in " + data.GameFolder +
                                       ", so no map is listed.");
+            report.unreadable.push_back(report.problems.back());
             return report;
         }
         selection = Selection{};
@@ -149,6 +150,7 @@ ScanReport RefreshMapList(StrategicData& data) {
     }
     if (!listed) {
         report.problems.push_back(listed.error().Text());
+        report.unreadable.push_back(report.problems.back());
         return report;
     }
     selection.Finish();
@@ -163,6 +165,7 @@ ScanReport RefreshMapList(StrategicData& data) {
         Result<BtdHead> records = ReadBtdLocations(path);
         if (!records) {
             report.problems.push_back(records.error().Text() + "; it is not listed.");
+            report.unreadable.push_back(report.problems.back());
             continue;
         }
         const int m = records->Header.MapIndex;

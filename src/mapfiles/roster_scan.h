@@ -20,6 +20,10 @@ struct ScanReport {
     // Some roster position does not hold the map of the same index (a gap or a repeated index), so
     // the window, which treats positions as indices, shows one map's data under another's name.
     bool positionsDisagree = false;
+    // Those of the problems that keep map files from the check (no Maps folder, a folder that cannot be
+    // listed, a map file that cannot be read): the check cannot pass for want of them, so no save may
+    // go ahead while there is one.
+    std::vector<std::string> unreadable;
 
     friend bool operator==(const ScanReport&, const ScanReport&) = default;
 };

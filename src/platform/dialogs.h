@@ -29,6 +29,7 @@ struct FileDialogSettings {
     std::string filter;            // "Name|pattern|Name|pattern..."
     int initialFilter = 0;         // index of the entry selected at first
     std::string initialFolder;     // "" for the system's choice
+    std::string initialFile;       // the name the dialog starts with ("" for none)
     std::string defaultExtension;  // e.g. ".BWP", added to a typed name without extension; "" for none
     bool fileMustExist = false;
     bool pathMustExist = false;

@@ -50,7 +50,7 @@ std::string Utf8Of(const fs::path& p) {
 }
 
 Error NotRegular(const std::string& path, const char* kind) {
-    return Error{path, std::string("is not a regular file (it is ") + kind + ")"};
+    return Error{path, std::string("it is not a regular file but ") + kind};
 }
 
 }  // namespace
@@ -260,6 +260,15 @@ bool RegularFileExists(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) { return os::SameFile(a, b); }
 
+std::optional<std::uint64_t> RegularFileSize(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = FsPath(path);
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
 bool IsFolder(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(FsPath(path), ec);
@@ -399,6 +408,8 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
     }
     Report(FileEvent::Kind::Renamed, *temp, target);
     // The new content is in place now; only its name may not be on the disk yet.
+    // The folder written out is the target's; faults and events know the file by the caller's path.
+    // NOLINTNEXTLINE(readability-suspicious-call-argument)
     if (Status synced = SyncFolderOf(target, path); !synced) {
         return Error{path,
                      "the file was replaced, but it may not survive a power cut: " + synced.error().Text()};
@@ -438,7 +449,8 @@ std::string DescribeBackup(const std::string& path) {
     localtime_r(&when, &local);
 #endif
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local);
+    // Every date fits the buffer; should one not, strftime returns 0 and leaves it undefined.
+    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local) == 0) return path;
     return path + " (of " + stamp + ")";
 }
 

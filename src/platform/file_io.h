@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -169,6 +170,9 @@ bool RegularFileExists(const std::string& path);
 
 // Whether a and b name the same file (through links or other names); false when either is missing.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The length of the regular file at path (a link to one counts); nothing for anything else or nothing.
+std::optional<std::uint64_t> RegularFileSize(const std::string& path);
 
 // Whether a folder exists at path.
 bool IsFolder(const std::string& path);

@@ -63,13 +63,13 @@ int CreateNewDescriptor(const std::string& path) {
 }
 
 const char* NonRegularKind(int fd) {
-    struct stat info;
+    struct stat info {};
     if (::fstat(fd, &info) != 0) return "not a regular file";
     return KindOfMode(info.st_mode);
 }
 
 const char* NonRegularKindAt(const std::string& path) {
-    struct stat info;
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return nullptr;
     return KindOfMode(info.st_mode);
 }
@@ -116,7 +116,7 @@ std::uint64_t NextData(int fd, std::uint64_t offset, std::uint64_t size) {
 }
 
 void KeepOwnerAndMode(int fd, const std::string& like) {
-    struct stat info;
+    struct stat info {};
     if (::stat(like.c_str(), &info) != 0) return;
     // Owner first: changing it may clear the set-user-ID bits, which the mode then puts back. Only the
     // owner's own files or root may change it; otherwise the save's user owns the new file.
@@ -136,7 +136,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     // A hard link fails on an existing name; file systems without hard links get a look and a rename.
     if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str());
     if (errno == EEXIST) return -1;
-    struct stat info;
+    struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) {
         errno = EEXIST;
         return -1;
@@ -159,7 +159,7 @@ int SyncFolder(const std::string& folder) {
 std::string ResolveLinks(const std::string& path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
+        struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         std::string target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -179,7 +179,7 @@ void HoldTemporary(int fd) { (void)::flock(fd, LOCK_EX | LOCK_NB); }
 void RemoveIfAbandoned(const std::string& path) {
     const int fd = Retrying(OpenCall, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
     if (fd < 0) return;
-    struct stat info;
+    struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         ::unlink(path.c_str());
     }
@@ -187,14 +187,14 @@ void RemoveIfAbandoned(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-    struct stat first;
-    struct stat second;
+    struct stat first {};
+    struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int ModifiedTime(const std::string& path, std::time_t& when) {
-    struct stat info;
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return -1;
     when = info.st_mtime;
     return 0;

@@ -17,6 +17,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // Strict weak order of texts compared without regard to (ASCII) letter case.
 bool LessIgnoringCase(const std::string& a, const std::string& b);
 
+// The text with every control character (0x00-0x1F, 0x7F) written as an escape: \r, \n, \t, and
+// \xHH for the others, so that a name holding one stays on its line of text output.
+std::string EscapeControlCharacters(std::string_view text);
+
 // Appends the UTF-8 form of a character; a surrogate or a value past U+10FFFF appends U+FFFD.
 void AppendCodePointAsUtf8(std::string& out, char32_t codePoint);
 

@@ -117,6 +117,12 @@ const TextEdit kRefusedEdits[] = {
      "campaign.json: $.format: expected \"brindlewick-campaign\""},
     {"LaterVersion", "campaign.json", R"("version": 1)", R"("version": 2)",
      "campaign.json: $.version: version 2 is not one this program reads (it reads 1)"},
+    {"KeyGivenTwice", "campaign.json", "\"hotspot\": {\"x\": 305, \"y\": 115},",
+     "\"hotspot\": {\"x\": 305, \"y\": 115},\n      \"hotspot\": {\"x\": 1, \"y\": 115},",
+     "campaign.json: $.maps[1]: the key \"hotspot\" is given twice"},
+    {"KeyGivenTwiceInALine", "Ashford.btd.json", R"("name": "Old mill", "x": 20)",
+     R"("name": "Old mill", "x": 20, "x": 21)",
+     "maps/Ashford.btd.json: $.victoryLocations[3]: the key \"x\" is given twice"},
     {"NotJson", "campaign.json", R"("roster": [)", R"("roster": [,)", "campaign.json: $: not valid JSON: "},
     {"RosterIndexDiffersFromTheMapFile", "Bellmoor.btd.json", R"("mapIndex": 1)", R"("mapIndex": 5)",
      "maps/Bellmoor.btd.json: $.header.mapIndex: the map index 5 differs from the roster's \"001 "

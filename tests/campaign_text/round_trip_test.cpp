@@ -154,6 +154,26 @@ TEST(CampaignText, OddValuesAreKeptAsNumbersAndTextsByTheEightBitRule) {
 #endif
 }
 
+TEST(CampaignText, APatchFileIsExportedWithTheMapFilesOfItsGameFolderAndImportedIntoAnExecutable) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), game).ok());
+    Campaign modded = BuildDemoCampaign();
+    modded.tables.Hotspots[2].X = 500;
+    StrategicData data;
+    AssignTables(data, modded.tables);
+    const std::string patch = JoinPath(root, "mod.bwp");
+    ASSERT_TRUE(WritePatchFile(data, patch).ok());
+    const std::string text = JoinPath(root, "text");
+    const CliRun exported = RunCliInProcess({"export", patch, "--game-folder", game, "--out", text});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Wrote campaign.json and 12 map files into " + text + "\n");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(RunCliInProcess({"diff", patch, exe}).status, 0);
+}
+
 TEST(CampaignText, AnUnchangedMapFileKeepsItsStampAndAChangedOneGetsTheStampOfEverySave) {
     Campaign campaign = BuildDemoCampaign();
     campaign.maps[10].records.Header.Stamp = 12345;

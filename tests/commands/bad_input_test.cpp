@@ -10,6 +10,10 @@
 #include "check/consistency_check.h"
 #include "file_commands_fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace bw::test {
 namespace {
 
@@ -158,6 +162,49 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  nullptr, kExeName, true, "", 12, ""}),
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
+
+#ifndef _WIN32
+// Files that are not regular files, and links, where the campaign's files belong: no open waits on
+// them, and none is read as a campaign file.
+void MakeFifo(const std::string& path) {
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+}
+
+void LinkTo(const std::string& target, const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+}
+
+const BadInput kOddFiles[] = {
+    {"AFifoNamedLikeTheExecutable", nullptr, [](const Folder& f) { MakeFifo(JoinPath(f.game, kExeName)); },
+     kExeName, false, "is not a regular file but a FIFO", 0, ""},
+    {"AFifoNamedLikeThePatchFile", nullptr,
+     [](const Folder& f) { MakeFifo(JoinPath(f.game, "Campaign.bwp")); }, "Campaign.bwp", false,
+     "is not a regular file but a FIFO", 0, ""},
+    {"TheExecutableALinkToADevice", nullptr,
+     [](const Folder& f) { LinkTo("/dev/zero", JoinPath(f.game, kExeName)); }, kExeName, false,
+     "is not a regular file but a device", 0, ""},
+    {"TheExecutableALinkToTheRealOne", nullptr,
+     [](const Folder& f) {
+         std::filesystem::rename(JoinPath(f.game, kExeName), JoinPath(f.game, "real.exe"));
+         LinkTo("real.exe", JoinPath(f.game, kExeName));
+     },
+     kExeName, true, "", 12, ""},
+    {"MapFilesThatAreAFifoAndALinkToADevice", nullptr,
+     [](const Folder& f) {
+         MakeFifo(MapPath(f, "Larkhill.btd"));
+         LinkTo("/dev/zero", MapPath(f, "Kestrel.btd"));
+     },
+     kExeName, true, "", 10,
+     "No reciprocating BTD link defined for connection from map 007 Harrow.btd to map "},
+};
+
+INSTANTIATE_TEST_SUITE_P(OddFiles, BadInputs, ::testing::ValuesIn(kOddFiles),
+                         [](const ::testing::TestParamInfo<BadInput>& param) {
+                             return std::string(param.param.name);
+                         });
+#endif
 
 }  // namespace
 }  // namespace bw::test

@@ -96,7 +96,7 @@ class FailedExeWriteTest : public FileCommandsTest, public ::testing::WithParamI
 TEST_P(FailedExeWriteTest, AFailedWriteShowsTheReasonAndKeepsDirty) {
     OpenExeAndEdit();
     dialogs_.WillAnswer(Answer::Yes);
-    FileFaultInjector fault(GetParam(), 1);
+    FileFaultInjector fault(GetParam(), 1, kExeName);  // not the map files the check reads
     commands_.SaveExeChanges();
     ASSERT_TRUE(fault.Fired());
     const std::vector<std::string> messages = dialogs_.Messages();
@@ -162,7 +162,7 @@ class OverwriteTest : public FileCommandsTest, public ::testing::WithParamInterf
 TEST_P(OverwriteTest, AnExistingFileIsReplacedOnlyAfterAYes) {
     OpenExeAndEdit();
     const std::string target = JoinPath(folder_, GetParam().name);
-    const std::vector<std::uint8_t> old(100, 0x5A);
+    const std::vector<std::uint8_t> old(kPatchFileSize, 0x5A);  // a patch file: only one may be replaced
     WriteBytes(target, old);
     dialogs_.WillChoose(ChosenFile{target, GetParam().name});
     dialogs_.WillAnswer(GetParam().answer);
@@ -196,7 +196,7 @@ TEST_P(FailedPatchWriteTest, AFailedWriteShowsTheReasonKeepsDirtyAndLeavesTheOld
     const auto old = ReadBytes(patch_);
     dialogs_.WillChoose(Patch());
     dialogs_.WillAnswer(Answer::Yes);
-    FileFaultInjector fault(GetParam(), 1);
+    FileFaultInjector fault(GetParam(), 1, BaseName(patch_));  // not the map files the check reads
     commands_.SavePatchFile();
     ASSERT_TRUE(fault.Fired());
     const std::vector<std::string> messages = dialogs_.Messages();
@@ -262,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, ScanWarningTest,
     ::testing::Values(
         WarningCase{"Nothing", ScanReport{}, {}},
-        WarningCase{"Problems", ScanReport{{"a.btd: too short", "b.btd: unreadable"}, false}, {"Warning: "}},
-        WarningCase{"Disagreement", ScanReport{{}, true}, {"Warning: The map files' indices"}},
+        WarningCase{"Problems", ScanReport{{"a.btd: too short", "b.btd: unreadable"}, false, {}}, {"Warning: "}},
+        WarningCase{"Disagreement", ScanReport{{}, true, {}}, {"Warning: The map files' indices"}},
         WarningCase{"Both",
-                    ScanReport{{"a.btd: too short"}, true},
+                    ScanReport{{"a.btd: too short"}, true, {}},
                     {"Warning: ", "Warning: The map files' indices"}}),
     [](const ::testing::TestParamInfo<WarningCase>& tested) { return std::string(tested.param.what); });
 

@@ -121,6 +121,7 @@ std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settin
         dialog.selectNameFilter(filters.at(settings.initialFilter));
     }
     if (!settings.initialFolder.empty()) dialog.setDirectory(ToQString(settings.initialFolder));
+    if (!settings.initialFile.empty()) dialog.selectFile(ToQString(settings.initialFile));
     // Qt adds the suffix (without its dot) only to a name typed without one.
     if (!settings.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(settings.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -54,6 +54,7 @@ const QColor kInk(0x33, 0x2E, 0x26);
 const QColor kSelection(0x1F, 0x5F, 0xBF);
 const QColor kSelectedTileFill(0xDC, 0xE8, 0xFA, 0xF0);
 const QColor kBroken(0xD0, 0x14, 0x2C);
+const QColor kIncomplete(0xC0, 0x7A, 0x00);
 const QColor kStubColour(0x4A, 0x4A, 0x4A);
 
 constexpr qreal kLinkOffset = 4;  // each direction of a link runs on its own side of the centre line
@@ -164,6 +165,9 @@ MapScene::MapScene(QObject* parent) : QGraphicsScene(parent) {
 }
 
 MapScene::~MapScene() = default;
+
+QColor MapScene::BrokenColour() { return kBroken; }
+QColor MapScene::IncompleteColour() { return kIncomplete; }
 
 QColor MapScene::ArrowColour(int arrow) {
     if (arrow < 0) return kBroken;
@@ -297,8 +301,9 @@ void MapScene::DrawArrow(Items& items, const ArrowShape& arrow, bool selected) {
 
 void MapScene::DrawLink(Items& items, const LinkShape& link, bool selected) {
     const MapItemRef ref{MapItemKind::Link, link.from, link.to, link.connected};
-    const QColor colour = link.Broken() ? kBroken : ArrowColour(link.arrow);
-    const QPen pen = Pen(colour, selected ? 4 : 2, link.Broken() ? Qt::DashLine : Qt::SolidLine);
+    const QColor colour = link.Broken() ? kBroken : link.Incomplete() ? kIncomplete : ArrowColour(link.arrow);
+    const Qt::PenStyle style = link.Broken() ? Qt::DashLine : link.Incomplete() ? Qt::DotLine : Qt::SolidLine;
+    const QPen pen = Pen(colour, selected ? 4 : 2, style);
     const QPointF a(link.start.x, link.start.y);
     const QPointF b(link.end.x, link.end.y);
     QPainterPath path;

@@ -67,6 +67,10 @@ class MapScene : public QGraphicsScene {
 
     // The colour of an arrow and of the connections drawn with it; red is kept for what is broken.
     static QColor ArrowColour(int arrow);
+    // The colours of a link the check refuses (dashed) and of one it accepts that lacks its way
+    // back or its exits (dotted), for the legend.
+    static QColor BrokenColour();
+    static QColor IncompleteColour();
 
   private:
     // The items that draw one shape.

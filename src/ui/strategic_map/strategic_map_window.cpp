@@ -2,8 +2,11 @@
 #include "ui/strategic_map/strategic_map_window.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 #include <QToolBar>
 
+#include "ui/strategic_map/map_scene.h"
 #include "ui/strategic_map/map_view.h"
 
 namespace bw {
@@ -35,6 +38,16 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, QWidget* parent)
         tools->addAction(QStringLiteral("Zoom &Out"), view_, [this] { view_->ZoomBy(1 / kZoomStep); });
     zoomOut->setObjectName(QStringLiteral("actZoomOut"));
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+
+    // What the two link styles mean.
+    auto* legend = new QLabel(this);
+    legend->setObjectName(QStringLiteral("lblLegend"));
+    legend->setText(
+        QStringLiteral("<span style=\"color:%1\"><b>- - -</b></span> the check refuses the link "
+                       "(see Problems)&nbsp;&nbsp;&nbsp;<span style=\"color:%2\"><b>&middot; &middot; "
+                       "&middot;</b></span> accepted, but no way back or no exit victory locations")
+            .arg(MapScene::BrokenColour().name(), MapScene::IncompleteColour().name()));
+    statusBar()->addPermanentWidget(legend);
 
     resize(880, 700);
 }

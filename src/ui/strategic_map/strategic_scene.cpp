@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 
 #include "check/consistency_check.h"
 
@@ -75,6 +77,7 @@ OffMapStub StubOf(int map, ScenePoint start) {
 
 // The tiles, hotspots and arrows that a finding of the check names: those carry a mark.
 struct Refused {
+    std::set<std::pair<int, int>> links;  // the two maps of a refused link, the lower first
     std::array<bool, kMapCount> tiles{};
     std::array<bool, kMapCount> hotspots{};
     std::array<bool, kArrowCount> arrows{};
@@ -94,6 +97,11 @@ Refused RefusedPlacements(const StrategicData& data) {
             case CheckRule::ArrowOutOfRange:
             case CheckRule::ArrowWithoutSize:
                 refused.arrows[static_cast<std::size_t>(f.arrow)] = true;
+                break;
+            case CheckRule::ExitWithoutArrow:
+            case CheckRule::NoArrowBack:
+            case CheckRule::NoExitBack:
+                refused.links.emplace(std::min(f.map, f.destination), std::max(f.map, f.destination));
                 break;
             default:
                 break;
@@ -141,6 +149,7 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
             link.end = ClampedHotspot(data.Hotspots[static_cast<std::size_t>(d)]);
             link.noWayBack = data.Connections(d, m) == kNoConnection;
             link.noExits = !HasExit(data, m, d) || !HasExit(data, d, m);
+            link.refused = refused.links.count({std::min(m, d), std::max(m, d)}) > 0;
             if (link.arrow >= 0) arrowDrawn[static_cast<std::size_t>(link.arrow)] = true;
             scene.links.push_back(link);
         }

@@ -67,8 +67,12 @@ struct LinkShape {
     ScenePoint end;
     bool noWayBack = false;  // no connection from `to` back to `from`
     bool noExits = false;    // `from` has no exit to `to`, or `to` has none back to `from`
+    bool refused = false;    // the save check reports a link rule for the two maps, either way
 
-    bool Broken() const { return !connected || noWayBack || noExits; }
+    // What the check refuses, drawn as broken; what it accepts though the link lacks something
+    // (a way back, its exits), drawn in a second style so that a modder sees it all the same.
+    bool Broken() const { return refused; }
+    bool Incomplete() const { return !refused && (!connected || noWayBack || noExits); }
     friend bool operator==(const LinkShape&, const LinkShape&) = default;
 };
 

@@ -81,6 +81,7 @@ struct LinkCase {
     std::function<void(StrategicData&)> change;
     int from, to;
     bool connected, noWayBack, noExits;
+    bool refused;  // by the save check: drawn broken; otherwise a lacking link is drawn incomplete
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
@@ -97,36 +98,39 @@ TEST_P(LinkStates, ALinkSaysWhatItLacks) {
     EXPECT_EQ(link->connected, c.connected);
     EXPECT_EQ(link->noWayBack, c.noWayBack);
     EXPECT_EQ(link->noExits, c.noExits);
-    EXPECT_EQ(link->Broken(), !c.connected || c.noWayBack || c.noExits);
+    EXPECT_EQ(link->refused, c.refused);
+    EXPECT_EQ(link->Broken(), c.refused);
+    EXPECT_EQ(link->Incomplete(), !c.refused && (!c.connected || c.noWayBack || c.noExits));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, LinkStates,
     ::testing::Values(
-        LinkCase{"Sound", [](StrategicData&) {}, 0, 1, true, false, false},
+        LinkCase{"Sound", [](StrategicData&) {}, 0, 1, true, false, false, false},
         LinkCase{"WayBackDeleted", [](StrategicData& d) { d.Connections(1, 0) = kNoConnection; }, 0, 1, true,
-                 true, false},
+                 true, false, true},
         LinkCase{"TheDeletedWayBackStaysAsAnExitWithoutConnection",
-                 [](StrategicData& d) { d.Connections(1, 0) = kNoConnection; }, 1, 0, false, false, false},
+                 [](StrategicData& d) { d.Connections(1, 0) = kNoConnection; }, 1, 0, false, false, false,
+                 true},
         LinkCase{"DestinationHasNoExitBack",
-                 [](StrategicData& d) { d.ExitLinks(1, ExitTo(d, 1, 0)) = kNoExit; }, 0, 1, true, false,
+                 [](StrategicData& d) { d.ExitLinks(1, ExitTo(d, 1, 0)) = kNoExit; }, 0, 1, true, false, true,
                  true},
         LinkCase{"SourceHasNoExit", [](StrategicData& d) { d.ExitLinks(0, ExitTo(d, 0, 1)) = kNoExit; }, 0, 1,
-                 true, false, true},
+                 true, false, true, true},
         LinkCase{"ConnectionsBothWaysWithoutAnyExit",
                  [](StrategicData& d) {
                      d.Connections(0, 5) = 3;
                      d.Connections(5, 0) = 3;
                  },
-                 0, 5, true, false, true},
+                 0, 5, true, false, true, false},
         LinkCase{"AnExitWithoutConnectionsEitherWay", [](StrategicData& d) { d.ExitLinks(0, 9) = 6; }, 0, 6,
-                 false, true, true},
+                 false, true, true, true},
         LinkCase{"AConnectionToAMapWithoutFile",
                  [](StrategicData& d) {
                      d.Connections(2, 30) = 4;
                      d.Connections(30, 2) = 4;
                  },
-                 2, 30, true, false, true}),
+                 2, 30, true, false, true, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(StrategicScene, ACellHoldingNoArrowNumberIsDrawnWithoutArrow) {

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line's own promises about files and output: apply takes only a whole patch file and
+// waits until every map file can be read, demo replaces nothing without --force and backs up what it
+// replaces, an empty --game-folder is wrong usage, output that cannot be written is a failure, and a
+// name with control characters stays on its line.
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <streambuf>
+
+#include "cli/cli.h"
+#include "cli_run.h"
+#include "fixtures.h"
+#include "mapfiles/roster_scan.h"
+#include "model/table_blocks.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+using test::RunCliInProcess;
+
+class CliSafety : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game_ = test::WriteCampaignFixture(BuildDemoCampaign());
+        exe_ = JoinPath(game_, kExeName);
+        Campaign modded = BuildDemoCampaign();
+        modded.tables.StrMap[5].Left = 333;
+        StrategicData data;
+        AssignTables(data, modded.tables);
+        patch_ = JoinPath(game_, "mod.bwp");
+        ASSERT_TRUE(WritePatchFile(data, patch_).ok());
+    }
+    std::string game_;
+    std::string exe_;
+    std::string patch_;
+};
+
+TEST_F(CliSafety, ApplyRefusesWhileAMapFileCannotBeReadUnlessTheCheckIsSkipped) {
+    for (const bool removeFolder : {false, true}) {
+        SetUp();
+        const std::string maps = JoinPath(game_, kMapsFolderName);
+        if (removeFolder) {
+            fs::remove_all(fs::path(std::u8string(maps.begin(), maps.end())));
+        } else {
+            test::WriteBytes(JoinPath(maps, "Kestrel.btd"), {1, 2, 3});
+        }
+        const auto before = test::SnapshotFolder(game_);
+        const CliRun refused = RunCliInProcess({"apply", patch_, exe_, "--yes"});
+        EXPECT_EQ(refused.status, 1) << refused.err;
+        EXPECT_NE(refused.err.find("not every map file"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(removeFolder ? "No Maps folder" : "Kestrel.btd"), std::string::npos)
+            << refused.err;
+        EXPECT_EQ(test::SnapshotFolder(game_), before);
+        EXPECT_EQ(RunCliInProcess({"apply", patch_, exe_, "--yes", "--no-check"}).status, 0);
+    }
+}
+
+TEST_F(CliSafety, ApplyTakesOnlyAPatchFileOfExactlyItsLength) {
+    auto bytes = test::ReadBytes(patch_);
+    bytes.push_back(0);
+    test::WriteBytes(patch_, bytes);
+    const auto before = test::ReadBytes(exe_);
+    const CliRun run = RunCliInProcess({"apply", patch_, exe_, "--yes"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("exactly 11212 bytes long, this one 11213"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadBytes(exe_), before);
+}
+
+TEST_F(CliSafety, ApplySaysWhereTheBackupWentWhenItsNameIsTaken) {
+    const std::string taken = exe_ + ".bak";
+    fs::create_directory(fs::path(std::u8string(taken.begin(), taken.end())));
+    const auto original = test::ReadBytes(exe_);
+    const CliRun run = RunCliInProcess({"apply", patch_, exe_, "--yes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("note: " + taken + " is a folder"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadBytes(exe_ + ".1.bak"), original);
+}
+
+TEST_F(CliSafety, DemoReplacesNothingWithoutForceAndBacksUpWithIt) {
+    const std::string ashford = JoinPath(JoinPath(game_, kMapsFolderName), "Ashford.btd");
+    test::WriteBytes(ashford, {4, 5, 6});
+    test::WriteBytes(exe_, std::vector<std::uint8_t>(2000, 9));
+    const auto before = test::SnapshotFolder(game_);
+    const CliRun refused = RunCliInProcess({"demo", game_});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find(exe_), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(ashford), std::string::npos) << refused.err;
+    EXPECT_EQ(test::SnapshotFolder(game_), before);
+
+    const CliRun forced = RunCliInProcess({"demo", game_, "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(test::ReadBytes(exe_ + ".bak"), std::vector<std::uint8_t>(2000, 9));
+    EXPECT_EQ(test::ReadBytes(ashford + ".bak"), (std::vector<std::uint8_t>{4, 5, 6}));
+    EXPECT_EQ(test::ReadBytes(exe_), ExecutableImage(BuildDemoCampaign()));
+}
+
+TEST_F(CliSafety, AnEmptyGameFolderIsWrongUsage) {
+    const CliRun run = RunCliInProcess({"check", patch_, "--game-folder", ""});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.err.find("--game-folder is empty"), std::string::npos) << run.err;
+}
+
+// A stream buffer that takes nothing, as a full disk or a closed pipe does.
+class RefusingBuffer final : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliSafety, OutputThatCannotBeWrittenIsAFailureOfEveryCommand) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"dump", exe_}, std::vector<std::string>{"diff", exe_, patch_},
+          std::vector<std::string>{"--help"}}) {
+        std::vector<std::string> commandLine{"brindlewick-cli"};
+        commandLine.insert(commandLine.end(), args.begin(), args.end());
+        std::istringstream in;
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCommandLine(commandLine, {in, out, err, false}), 2) << args[0];
+        EXPECT_NE(err.str().find("the output could not be written"), std::string::npos) << args[0];
+    }
+}
+
+#ifndef _WIN32
+TEST_F(CliSafety, TheProgramFailsWhenItsOutputGoesToAFullDisk) {
+    const std::string command = std::string(BW_CLI_PATH) + " dump '" + exe_ + "' >/dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
+
+TEST(CliNames, WithControlCharactersStayOnTheirLineEscaped) {
+    Campaign c = BuildDemoCampaign();
+    c.maps[1].fileName = "Bell\r\nmoor\x1b.btd";
+    c.tables.Connections(1, 0) = kNoConnection;
+    const std::string folder = test::WriteCampaignFixture(c);
+    const CliRun run = RunCliInProcess({"check", JoinPath(folder, kExeName)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("001 Bell\\r\\nmoor\\x1b.btd"), std::string::npos) << run.out;
+    const std::size_t lines = static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n'));
+    const CliRun json = RunCliInProcess({"check", JoinPath(folder, kExeName), "--json"});
+    EXPECT_NE(json.out.find("Bell\\r\\nmoor\\u001b.btd"), std::string::npos)
+        << "JSON keeps the name as it is";
+    EXPECT_EQ(lines, static_cast<std::size_t>(std::count(json.out.begin(), json.out.end(), '{')));
+}
+#endif
+
+}  // namespace
+}  // namespace bw
