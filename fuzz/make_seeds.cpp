@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "campaign_text/campaign_json.h"
 #include "mapfiles/demo_campaign.h"
 #include "model/table_blocks.h"
 
@@ -15,6 +16,13 @@ void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A seed of the campaign text harness: the byte that chooses the kind of file, then its text.
+std::vector<std::uint8_t> TextSeed(std::uint8_t kind, const std::string& text) {
+    std::vector<std::uint8_t> seed{kind};
+    seed.insert(seed.end(), text.begin(), text.end());
+    return seed;
 }
 
 }  // namespace
@@ -45,5 +53,10 @@ int main(int argc, char** argv) {
     }
     scan.insert(scan.end(), patch.begin(), patch.end());
     Write(root / "scan_check" / "demo", scan);
+    Write(root / "campaign_text" / "campaign.json",
+          TextSeed(0, CampaignJson(CampaignTables{demo.tables, {}})));
+    for (const CampaignMap& map : demo.maps) {
+        Write(root / "campaign_text" / (map.fileName + ".json"), TextSeed(1, MapFileJson(map.records)));
+    }
     return 0;
 }

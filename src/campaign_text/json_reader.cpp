@@ -88,8 +88,9 @@ class DuplicateKeys {
 std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
     try {
         return OrderedJson::parse(text, DuplicateKeys(*this));
-    } catch (const OrderedJson::parse_error& e) {
-        // What follows the library's "[json.exception.parse_error.101] " prefix says where and why.
+    } catch (const OrderedJson::exception& e) {
+        // A syntax error, or a number too large for any type (which the library reports as another
+        // kind of error). What follows its "[json.exception.parse_error.101] " prefix says why.
         std::string what = e.what();
         const std::size_t close = what.find("] ");
         if (close != std::string::npos) what = what.substr(close + 2);

@@ -70,6 +70,30 @@ char32_t EscapedNumber(std::string_view text, std::size_t& i, int base) {
     return value;
 }
 
+// A value as QSettings would read it back whole: in double quotes, with \ and " escaped, so that
+// blanks at its ends, commas and semicolons stay part of it.
+std::string QuotedIniValue(const std::string& value) {
+    std::string quoted = "\"";
+    for (const char c : value) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Whether a line is a section header, and whether it is the header of section.
+bool IsSectionHeader(std::string_view line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start != std::string_view::npos && line[start] == '[';
+}
+
+bool IsHeaderOf(std::string_view line, std::string_view section) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    const std::size_t end = line.find(']');
+    return IsSectionHeader(line) && end != std::string_view::npos &&
+           line.substr(start + 1, end - start - 1) == section;
+}
+
 }  // namespace
 
 std::string UnescapeIniValue(std::string_view raw) {
@@ -141,6 +165,44 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
     Result<std::string> text = ReadWholeFile(path);
     if (!text) return std::nullopt;
     return FindIniValue(*text, section, key);
+}
+
+std::string IniTextWithSection(std::string_view iniText, std::string_view section,
+                               const IniEntries& entries) {
+    std::string kept;
+    bool inList = false;
+    std::size_t start = 0;
+    while (start < iniText.size()) {
+        std::size_t end = iniText.find('\n', start);
+        end = end == std::string_view::npos ? iniText.size() : end + 1;
+        const std::string_view line = iniText.substr(start, end - start);
+        if (IsSectionHeader(line)) inList = IsHeaderOf(line, section);
+        if (!inList) kept += line;
+        start = end;
+    }
+    if (entries.empty()) return kept;
+    const bool crlf = kept.find("\r\n") != std::string::npos;
+    const std::string newline = crlf ? "\r\n" : "\n";
+    if (!kept.empty() && kept.back() != '\n') kept += newline;
+    if (!kept.empty() && kept.find_last_not_of("\r\n") != std::string::npos) kept += newline;
+    kept += "[" + std::string(section) + "]" + newline;
+    for (const auto& [key, value] : entries) kept += key + "=" + QuotedIniValue(value) + newline;
+    return kept;
+}
+
+Status WriteIniSection(const std::string& path, std::string_view section, const IniEntries& entries) {
+    std::string text;
+    if (PathExists(path)) {
+        Result<std::string> read = ReadWholeFile(path);
+        if (!read) return read.error();
+        text = std::move(*read);
+    } else if (Status made = CreateFolders(ParentFolder(path)); !made) {
+        return made;
+    }
+    const std::string written = IniTextWithSection(text, section, entries);
+    if (written == text) return {};
+    return WriteFileReplacing(
+        path, std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
 }
 
 }  // namespace bw

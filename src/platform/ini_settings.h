@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/result.h"
 
 namespace bw {
 
@@ -25,5 +29,18 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
 // octal digits, giving the UTF-8 form of that character). A comma is kept as a comma: the setting is
 // one text, never a list.
 std::string UnescapeIniValue(std::string_view raw);
+
+// Keys and values of one section, in order.
+using IniEntries = std::vector<std::pair<std::string, std::string>>;
+
+// iniText with section replaced by entries (at the end of the text; no section when entries is
+// empty) and every other line exactly as it was. Values are written in double quotes with \ and "
+// escaped, so that QSettings and FindIniValue read them back whole: blanks at their ends, commas
+// and semicolons included.
+std::string IniTextWithSection(std::string_view iniText, std::string_view section, const IniEntries& entries);
+
+// The same into the INI file at path, made with its folder when missing; the file is replaced
+// whole or not at all.
+Status WriteIniSection(const std::string& path, std::string_view section, const IniEntries& entries);
 
 }  // namespace bw

@@ -123,6 +123,8 @@ const TextEdit kRefusedEdits[] = {
     {"KeyGivenTwiceInALine", "Ashford.btd.json", R"("name": "Old mill", "x": 20)",
      R"("name": "Old mill", "x": 20, "x": 21)",
      "maps/Ashford.btd.json: $.victoryLocations[3]: the key \"x\" is given twice"},
+    {"NumberBeyondAnyType", "campaign.json", kHotspot1, R"("hotspot": {"x": 1e999, "y": 115})",
+     "campaign.json: $: not valid JSON: number overflow parsing '1e999'"},
     {"NotJson", "campaign.json", R"("roster": [)", R"("roster": [,)", "campaign.json: $: not valid JSON: "},
     {"RosterIndexDiffersFromTheMapFile", "Bellmoor.btd.json", R"("mapIndex": 1)", R"("mapIndex": 5)",
      "maps/Bellmoor.btd.json: $.header.mapIndex: the map index 5 differs from the roster's \"001 "

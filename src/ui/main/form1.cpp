@@ -476,6 +476,7 @@ void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
 
 void Form1::closeEvent(QCloseEvent* event) {
     if (CommitFocusedField() && commands_.MayClose()) {
+        KeepWindowPlaces();
         event->accept();
     } else {
         event->ignore();

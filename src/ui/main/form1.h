@@ -65,6 +65,7 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Refills the map list, the connection list and the arrow selector after a scan, enables Edit,
@@ -190,6 +191,11 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     void mnuViewStrategicMap_Click();
     void mnuViewProblems_Click();
+    // A new Strategic Map or Problems window opens where it was last left (kept under key in the
+    // settings file), or else beside this one; its place is kept whenever it is hidden, and when
+    // this window closes.
+    void PlaceWindow(QWidget* window, const char* key);
+    void KeepWindowPlaces();
     // The Edit and View entries work from the two windows too.
     void ShareMenuShortcuts(QWidget* window);
 

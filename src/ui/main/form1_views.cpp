@@ -7,12 +7,14 @@
 
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
 #include "platform/qt/qt_text.h"
 #include "ui/main/form1.h"
 #include "ui/main/table_undo.h"
+#include "ui/main/window_places.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
@@ -25,6 +27,10 @@ namespace {
 constexpr int kStepMessageMilliseconds = 5000;
 // And of why a command from another window did nothing.
 constexpr int kRefusalMessageMilliseconds = 8000;
+
+// The two windows' keys in the settings file.
+constexpr const char* kMapWindowKey = "StrategicMap";
+constexpr const char* kProblemsWindowKey = "Problems";
 
 }  // namespace
 
@@ -193,9 +199,44 @@ void Form1::ShareMenuShortcuts(QWidget* window) {
     window->addActions({ui->mnuEditUndo, ui->mnuEditRedo, ui->mnuViewStrategicMap, ui->mnuViewProblems});
 }
 
+void Form1::PlaceWindow(QWidget* window, const char* key) {
+    window->installEventFilter(this);  // its place is kept when it is hidden
+    const QScreen* screen = this->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    const std::optional<QRect> stored =
+        settingsFile_.empty() ? std::nullopt : StoredWindowPlace(settingsFile_, key);
+    if (stored && (available.isEmpty() || available.intersects(*stored))) {
+        window->setGeometry(*stored);
+    } else if (!available.isEmpty()) {
+        // A window not shown yet has no frame: it will get one like this window's.
+        const QSize framed = window->size() + (frameGeometry().size() - size());
+        window->move(PlaceBeside(frameGeometry(), framed, available));
+    }
+}
+
+void Form1::KeepWindowPlaces() {
+    std::vector<std::pair<const char*, QRect>> places;
+    if (mapWindow_ != nullptr && mapWindow_->isVisible())
+        places.emplace_back(kMapWindowKey, mapWindow_->geometry());
+    if (problemsWindow_ != nullptr && problemsWindow_->isVisible()) {
+        places.emplace_back(kProblemsWindowKey, problemsWindow_->geometry());
+    }
+    if (!places.empty()) StoreWindowPlaces(settingsFile_, places);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && (watched == mapWindow_ || watched == problemsWindow_)) {
+        auto* window = static_cast<QWidget*>(watched);
+        StoreWindowPlaces(settingsFile_,
+                          {{watched == mapWindow_ ? kMapWindowKey : kProblemsWindowKey, window->geometry()}});
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Form1::mnuViewStrategicMap_Click() {
     if (mapWindow_ == nullptr) {
         mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), this);
+        PlaceWindow(mapWindow_, kMapWindowKey);
         ShareMenuShortcuts(mapWindow_);
         connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);
         connect(this, &Form1::SelectionChanged, mapWindow_, &StrategicMapWindow::Sync);
@@ -208,6 +249,7 @@ void Form1::mnuViewStrategicMap_Click() {
 void Form1::mnuViewProblems_Click() {
     if (problemsWindow_ == nullptr) {
         problemsWindow_ = new ProblemsWindow(static_cast<CampaignHost&>(*this), this);
+        PlaceWindow(problemsWindow_, kProblemsWindowKey);
         ShareMenuShortcuts(problemsWindow_);
         connect(this, &Form1::ModelChanged, problemsWindow_, &ProblemsWindow::Sync);
     }

@@ -120,6 +120,12 @@ void MapView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
+    if ((event->modifiers() & Qt::ShiftModifier) &&
+        (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot)) {
+        linkFrom_ = ref->index;
+        viewport()->setCursor(Qt::CrossCursor);
+        return;
+    }
     if (!host_.Pick(PickOf(*ref))) return;  // a field of the main window refused its text
     const std::optional<MoveKind> kind = MoveKindOf(ref->kind);
     if (!kind) return;
@@ -156,6 +162,10 @@ bool MapView::viewportEvent(QEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
+    if (linkFrom_ >= 0) {
+        event->accept();
+        return;
+    }
     if (!drag_) {
         QGraphicsView::mouseMoveEvent(event);
         // While a button is down the view pans, with its own pointer.
@@ -183,6 +193,18 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapView::mouseReleaseEvent(QMouseEvent* event) {
+    if (linkFrom_ >= 0 && event->button() == Qt::LeftButton) {
+        event->accept();
+        const int from = linkFrom_;
+        linkFrom_ = -1;
+        const std::optional<MapItemRef> ref = RefAt(event->position().toPoint());
+        FollowPointer(event->position().toPoint());
+        if (ref && (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot) &&
+            ref->index != from) {
+            host_.LinkMaps(from, ref->index);
+        }
+        return;
+    }
     if (!drag_ || event->button() != Qt::LeftButton) {
         QGraphicsView::mouseReleaseEvent(event);
         return;

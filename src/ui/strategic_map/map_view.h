@@ -62,6 +62,9 @@ class MapView : public QGraphicsView {
     CampaignHost& host_;
     MapScene* scene_;
     std::optional<Drag> drag_;
+    // A drag with Shift from a map's tile or hotspot to another's links the two: the map it started
+    // from, -1 while there is none.
+    int linkFrom_ = -1;
     bool fitted_ = true;
     Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it
 };

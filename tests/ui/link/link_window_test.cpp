@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "../strategic_map/campaign_views_fixture.h"
 #include "check/consistency_check.h"
@@ -264,6 +265,32 @@ TEST_F(LinkMapsWindow, LinkMapsCommitsTheTypedFieldFirstAndARefusedTextStopsIt) 
     EXPECT_EQ(dialogs_.beeps, 1);
     EXPECT_EQ(data_.Hotspots[0].X, 412);
     EXPECT_EQ(Field("txtMapCenterX")->selectedText(), "41x");
+}
+
+TEST_F(LinkMapsWindow, AShiftDragFromOneTileToAnotherOpensTheDialogForThem) {
+    OpenCampaign(BuildDemoCampaign());
+    OpenMapWindow();
+    const ExeTables before = TablesOf(data_);
+    QWindow* handle = mapWindow_->windowHandle();
+    const QPointF from = GrabPoint(MapItemKind::Tile, kCarrow);
+    const QPointF to = GrabPoint(MapItemKind::Tile, kFenwick);
+    const auto inWindow = [this](QPointF p) {
+        return View()->viewport()->mapTo(mapWindow_, View()->mapFromScene(p));
+    };
+    QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, inWindow(from));
+    for (int i = 1; i <= 5; ++i) QTest::mouseMove(handle, inWindow(from + (to - from) * i / 5));
+    // The dialog opens on the release, from inside it.
+    WhenModalOpens([&](QDialog* dialog) {
+        EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kCarrow);
+        EXPECT_EQ(Combo(dialog, "cboMapB")->currentIndex(), kFenwick);
+        EXPECT_TRUE(Ok(dialog)->isEnabled());
+        QTest::mouseClick(Ok(dialog), Qt::LeftButton);
+    });
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, inWindow(to));
+    Reactivate();
+    EXPECT_EQ(data_.StrMap, before.StrMap) << "the tile did not move";
+    EXPECT_EQ(data_.Connections(kCarrow, kFenwick), 34);
+    EXPECT_EQ(CheckStrategicData(data_), "");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/window_places.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/file_io.h"
+#include "platform/ini_settings.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kSection = "Windows";
+constexpr const char* kKeys[] = {"StrategicMap", "Problems"};
+constexpr int kGap = 8;  // between the two windows' frames
+
+}  // namespace
+
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
+    int x = owner.right() + 1 + kGap;
+    if (x + size.width() > screen.right() + 1) {
+        const int left = owner.left() - kGap - size.width();
+        x = left >= screen.left() ? left : screen.right() + 1 - size.width();
+    }
+    x = std::max(x, screen.left());
+    const int y = std::max(screen.top(), std::min(owner.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+std::optional<QRect> StoredWindowPlace(const std::string& settingsFile, const char* key) {
+    const std::optional<std::string> value = ReadIniValue(settingsFile, kSection, key);
+    if (!value) return std::nullopt;
+    std::istringstream in(*value);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!(in >> x >> y >> width >> height) || width <= 0 || height <= 0) return std::nullopt;
+    return QRect(x, y, width, height);
+}
+
+void StoreWindowPlaces(const std::string& settingsFile,
+                       const std::vector<std::pair<const char*, QRect>>& places) {
+    if (settingsFile.empty()) return;
+    IniEntries entries;
+    for (const char* key : kKeys) {
+        std::optional<QRect> place = StoredWindowPlace(settingsFile, key);
+        for (const auto& [name, rect] : places) {
+            if (std::string(name) == key) place = rect;
+        }
+        if (!place) continue;
+        entries.emplace_back(key, std::to_string(place->x()) + " " + std::to_string(place->y()) + " " +
+                                      std::to_string(place->width()) + " " + std::to_string(place->height()));
+    }
+    // Remembering a place is a convenience: a settings file that cannot be written costs only that.
+    (void)WriteIniSection(settingsFile, kSection, entries);
+}
+
+}  // namespace bw

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where the Strategic Map and Problems windows open: beside the main window where the screen
+// allows, or where the user last left them, kept in the program's settings file as its section
+// [Windows] ("StrategicMap=x y width height").
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QRect>
+
+namespace bw {
+
+// The top-left corner for a window of size beside a window whose frame is owner, within screen:
+// to the owner's right when it fits there, else to its left, else as far right as the screen
+// allows; level with the owner's top, kept within the screen.
+QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
+
+// The place stored under key, nothing when there is none or it cannot be read.
+std::optional<QRect> StoredWindowPlace(const std::string& settingsFile, const char* key);
+
+// Stores the places given; the places of other keys already stored stay.
+void StoreWindowPlaces(const std::string& settingsFile,
+                       const std::vector<std::pair<const char*, QRect>>& places);
+
+}  // namespace bw

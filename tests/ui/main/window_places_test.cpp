@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the Strategic Map and Problems windows open: beside the main window where the screen
+// allows, else where the user left them last, as the settings file keeps it.
+
+#include "ui/main/window_places.h"
+
+#include <QTest>
+
+#include "main_window_fixture.h"
+#include "platform/ini_settings.h"
+#include "platform/install_location.h"
+#include "ui/strategic_map/problems_window.h"
+
+namespace bw::test {
+namespace {
+
+struct PlaceCase {
+    const char* what;
+    QRect owner;
+    QSize size;
+    QPoint expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.what; }
+
+class BesideTheMainWindow : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(BesideTheMainWindow, OpensToItsRightThenToItsLeftThenAsTheScreenAllows) {
+    const QRect screen(0, 0, 1920, 1080);
+    EXPECT_EQ(PlaceBeside(GetParam().owner, GetParam().size, screen), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BesideTheMainWindow,
+    ::testing::Values(
+        PlaceCase{"RoomToTheRight", QRect(100, 50, 450, 370), QSize(560, 260), QPoint(558, 50)},
+        PlaceCase{"OnlyRoomToTheLeft", QRect(1300, 80, 450, 370), QSize(560, 260), QPoint(732, 80)},
+        PlaceCase{"NoRoomEitherSide", QRect(500, 0, 900, 370), QSize(880, 700), QPoint(1040, 0)},
+        PlaceCase{"KeptAboveTheBottomEdge", QRect(100, 900, 450, 370), QSize(560, 260), QPoint(558, 820)}),
+    [](const auto& test) { return std::string(test.param.what); });
+
+TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheMainWindowAndWhereItWasLeftLastTime) {
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
+    auto* problems = window_->findChild<ProblemsWindow*>();
+    ASSERT_NE(problems, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(problems));
+    const QRect screen = window_->screen()->availableGeometry();
+    EXPECT_EQ(problems->pos(),
+              PlaceBeside(window_->frameGeometry(), problems->frameGeometry().size(), screen));
+
+    const QRect left(30, 40, 420, 180);
+    problems->setGeometry(left);
+    QCoreApplication::processEvents();
+    problems->close();
+    EXPECT_EQ(StoredWindowPlace(ProgramSettingsFile(), "Problems"),
+              std::optional<QRect>(problems->geometry()));
+
+    // The next run.
+    const QRect kept = problems->geometry();
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
+    problems = window_->findChild<ProblemsWindow*>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(problems));
+    EXPECT_EQ(problems->geometry(), kept);
+}
+
+TEST(WindowPlaces, EachWindowsPlaceIsKeptBesideTheOthersAndABadOneIsIgnored) {
+    const std::string settings = ProgramSettingsFile();
+    StoreWindowPlaces(settings, {{"StrategicMap", QRect(1, 2, 300, 400)}});
+    StoreWindowPlaces(settings, {{"Problems", QRect(5, 6, 70, 80)}});
+    EXPECT_EQ(StoredWindowPlace(settings, "StrategicMap"), std::optional<QRect>(QRect(1, 2, 300, 400)));
+    EXPECT_EQ(StoredWindowPlace(settings, "Problems"), std::optional<QRect>(QRect(5, 6, 70, 80)));
+    ASSERT_TRUE(WriteIniSection(settings, "Windows", {{"Problems", "5 6 0 80"}, {"StrategicMap", "x"}}).ok());
+    EXPECT_EQ(StoredWindowPlace(settings, "Problems"), std::nullopt) << "no size";
+    EXPECT_EQ(StoredWindowPlace(settings, "StrategicMap"), std::nullopt) << "not numbers";
+}
+
+}  // namespace
+}  // namespace bw::test
