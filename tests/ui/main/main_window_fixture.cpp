@@ -15,19 +15,24 @@
 
 namespace bw::test {
 
-void MainWindowTest::SetUp() {
+std::string FreshSettingsFile() {
 #ifdef _WIN32
     // Wine gives every program of the prefix the one APPDATA, which tests running side by side
     // would share: each test keeps the program's settings in a folder of its own.
-    settingsFile_ = JoinPath(FreshFolder("-settings"), "Brindlewick.conf");
+    return JoinPath(FreshFolder("-settings"), "Brindlewick.conf");
 #else
     // The settings file of the test's own home in the build tree, as the program finds it; a home
     // outlives a run, so each test starts without the list an earlier run left.
-    settingsFile_ = ProgramSettingsFile();
-    if (PathExists(settingsFile_)) {
-        ASSERT_TRUE(RemoveFile(settingsFile_).ok());
+    const std::string file = ProgramSettingsFile();
+    if (PathExists(file)) {
+        EXPECT_TRUE(RemoveFile(file).ok()) << file;
     }
+    return file;
 #endif
+}
+
+void MainWindowTest::SetUp() {
+    settingsFile_ = FreshSettingsFile();
     window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
