@@ -5,6 +5,7 @@
 #include <string>
 
 #include "check/consistency_check.h"
+#include "cli/cli_ask.h"
 #include "cli/cli_load.h"
 #include "cli/cli_tables.h"
 #include "cli/commands.h"
@@ -24,13 +25,6 @@ struct ApplyOptions {
     bool noCheck = false;
     bool yes = false;
 };
-
-bool UserConfirms(const std::string& exe, CliContext& cli) {
-    cli.out << "Write the patch's tables into " << exe << "? [y/N] " << std::flush;
-    std::string answer;
-    if (!std::getline(cli.in, answer)) return false;
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
-}
 
 int Apply(const ApplyOptions& options, CliContext& cli) {
     const std::string exe = AbsolutePath(options.exe);
@@ -82,7 +76,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
             cli.err << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
             return kExitFindings;
         }
-        if (!UserConfirms(exe, cli)) {
+        if (!UserConfirms("Write the patch's tables into " + exe + "?", cli)) {
             cli.err << "Nothing was written.\n";
             return kExitFindings;
         }
@@ -104,8 +98,9 @@ void AddApplyCommand(CommandSet& commands, CliContext& cli) {
     Subcommand* sub = commands.Add(
         "apply",
         "Write the tables of a patch file into an executable in place, after checking them against the "
-        "map files of the executable's Maps folder. The executable is first copied to a .bak file unless "
-        "one exists. Exit 0 when written, 1 when refused, 2 when a file cannot be read or written.");
+        "map files of the executable's Maps folder. The executable is first backed up to a .bak file "
+        "unless one exists (a numbered one when that name is taken). Exit 0 when written, 1 when refused, 2 "
+        "when a file cannot be read or written.");
     sub->Option("PATCH", options->patch, "the patch file (.bwp)")->Required();
     sub->Option("EXE", options->exe, "the executable to write into (CC4.EXE)")->Required();
     sub->Flag("--no-check", options->noCheck, "write even when the check finds problems");

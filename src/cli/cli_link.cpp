@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "check/consistency_check.h"
+#include "cli/cli_ask.h"
 #include "cli/cli_load.h"
 #include "commands/open_tables.h"
 #include "model/table_blocks.h"
@@ -26,13 +27,6 @@ bool AllDigits(const std::string& text) {
 std::string Stem(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
-}
-
-bool UserConfirms(const std::string& what, CliContext& cli) {
-    cli.out << what << " [y/N] " << std::flush;
-    std::string answer;
-    if (!std::getline(cli.in, answer)) return false;
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
 }
 
 // The model as it will be once the edit is written: its tables, and the exit links its map files give.
@@ -116,14 +110,21 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         }
     }
     const bool tablesChange = edit->ChangesTables();
+    std::string tablesNotice;
     const auto writeTables = [&]() -> Status {
         if (!tablesChange) return {};
-        return patchFile ? WritePatchFile(after, data.OpenedPath)
-                         : WriteExeTablesTo(data.OpenedPath, TablesOf(after)).status();
+        if (patchFile) return WritePatchFile(after, data.OpenedPath);
+        Result<SaveReport> written = WriteExeTablesTo(data.OpenedPath, TablesOf(after));
+        if (written) tablesNotice = written->notice;
+        return written.status();
     };
-    if (Status written = WriteLinkFiles(data, *edit, writeTables); !written) {
+    const Result<SaveReport> written = WriteLinkFiles(data, *edit, writeTables);
+    if (!written) {
         cli.err << "error: " << written.error().Text() << '\n';
         return kExitReadFailure;
+    }
+    for (const std::string& notice : {written->notice, tablesNotice}) {
+        if (!notice.empty()) cli.err << "note: " << notice << '\n';
     }
     cli.out << "Done: " << edit->name << '\n';
     return kExitPass;

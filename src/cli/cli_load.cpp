@@ -42,6 +42,12 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
             opened = OpenGameExe(data, path, title);
             break;
         case FileKind::PatchFile: {
+            // A patch file that cannot be opened is named before the install location is looked
+            // for, which would otherwise be the only complaint.
+            if (Result<File> readable = File::Open(path, File::Mode::Read); !readable) {
+                err << "error: " << EscapeControlCharacters(readable.error().Text()) << '\n';
+                return kExitReadFailure;
+            }
             std::string folder;
             if (gameFolder) {
                 folder = *gameFolder;

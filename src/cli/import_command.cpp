@@ -7,6 +7,7 @@
 
 #include "campaign_text/campaign_import.h"
 #include "check/consistency_check.h"
+#include "cli/cli_ask.h"
 #include "cli/cli_load.h"
 #include "cli/cli_tables.h"
 #include "cli/commands.h"
@@ -48,13 +49,9 @@ std::optional<int> FindTargetMaps(const ImportOptions& options, ImportTarget& ta
     return std::nullopt;
 }
 
-bool UserConfirms(const ImportPlan& plan, CliContext& cli) {
-    cli.out << "Write ";
+std::string WriteQuestion(const ImportPlan& plan) {
     const std::size_t count = plan.mapWrites.size() + (plan.writeTables ? 1 : 0);
-    cli.out << count << " file" << (count == 1 ? "" : "s") << "? [y/N] " << std::flush;
-    std::string answer;
-    if (!std::getline(cli.in, answer)) return false;
-    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
+    return "Write " + std::to_string(count) + " file" + (count == 1 ? "" : "s") + "?";
 }
 
 void ListWrites(const ImportPlan& plan, std::ostream& out) {
@@ -120,7 +117,7 @@ int Import(const ImportOptions& options, CliContext& cli) {
             cli.err << "error: no terminal to ask whether to write; use --yes to write\n";
             return kExitFindings;
         }
-        if (!UserConfirms(*plan, cli)) {
+        if (!UserConfirms(WriteQuestion(*plan), cli)) {
             cli.err << kNothingWritten;
             return kExitFindings;
         }

@@ -456,7 +456,7 @@ std::string DescribeBackup(const std::string& path) {
 
 namespace {
 
-constexpr std::size_t kCopyChunk = 64 * 1024;
+constexpr std::size_t kCopyChunk = 1024 * 1024;  // memory stays this, whatever the file
 constexpr int kNumberedBackups = 99;
 
 std::string BackupName(const std::string& path, int number) {

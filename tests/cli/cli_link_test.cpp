@@ -157,6 +157,20 @@ TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
     EXPECT_EQ(RunCliInProcess({"check", exe_}).status, 0);
 }
 
+// Empty files stand at the usual backup names, so each backup takes a numbered name; the run says so
+// for the map file and for the executable, as apply and import do.
+TEST_F(LinkOnTheCommandLine, BackupsUnderNumberedNamesAreNamedInANote) {
+    test::WriteBytes(MapFile("Hill.BTD.bak"), {});
+    test::WriteBytes(exe_ + ".bak", {});
+    const CliRun run = RunCliInProcess({"link", exe_, "0", "1", "--yes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& numbered : {MapFile("Hill.BTD.1.bak"), exe_ + ".1.bak"}) {
+        EXPECT_NE(run.err.find("so the backup is " + numbered), std::string::npos) << numbered << '\n'
+                                                                                   << run.err;
+        EXPECT_FALSE(test::ReadBytes(numbered).empty()) << numbered;
+    }
+}
+
 TEST_F(LinkOnTheCommandLine, AFailingWriteOfTheTablesPutsTheMapFilesBack) {
     std::map<std::string, std::vector<std::uint8_t>> disk;
     CliRun run;

@@ -147,5 +147,19 @@ TEST_F(PatchWorkflow, ReadFailuresAndWrongFilesHaveTheirOwnStatus) {
     EXPECT_EQ(test::ReadBytes(exe_), original_);
 }
 
+// Without --game-folder, a patch file that is not there is named as such, not reported as a missing
+// install location.
+TEST_F(PatchWorkflow, AMissingPatchFileIsNamedBeforeTheGameFolderIsLookedFor) {
+    const std::string missing = JoinPath(game_, "missing.bwp");
+    for (const char* command : {"check", "dump", "export"}) {
+        std::vector<std::string> args = {command, missing};
+        if (std::string(command) == "export") args.insert(args.end(), {"--out", JoinPath(game_, "text")});
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_EQ(run.err.rfind("error: " + missing + ": could not open the file", 0), 0u)
+            << command << ": " << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace bw

@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reports, ScanWarningTest,
     ::testing::Values(
         WarningCase{"Nothing", ScanReport{}, {}},
-        WarningCase{"Problems", ScanReport{{"a.btd: too short", "b.btd: unreadable"}, false, {}}, {"Warning: "}},
+        WarningCase{
+            "Problems", ScanReport{{"a.btd: too short", "b.btd: unreadable"}, false, {}}, {"Warning: "}},
         WarningCase{"Disagreement", ScanReport{{}, true, {}}, {"Warning: The map files' indices"}},
         WarningCase{"Both",
                     ScanReport{{"a.btd: too short"}, true, {}},

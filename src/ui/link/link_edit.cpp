@@ -102,14 +102,20 @@ std::string MapFilesQuestion(const LinkEdit& edit) {
            names + " at once (a map file is not part of Undo). Go ahead?";
 }
 
-Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit, const std::function<Status()>& alsoWrite) {
+Result<SaveReport> WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
+                                  const std::function<Status()>& alsoWrite) {
     std::vector<MapFileToWrite> writes;
     for (const MapFileChange& file : edit.files) {
         writes.push_back(MapFileToWrite{file.before.path, static_cast<std::uint8_t>(file.before.map),
                                         file.after, file.before.records.Text});
     }
-    if (writes.empty()) return alsoWrite ? alsoWrite() : Status();
-    return SaveMapFiles(writes, data.ExitLinks, alsoWrite).status();
+    if (writes.empty()) {
+        if (alsoWrite) {
+            if (Status written = alsoWrite(); !written) return written.error();
+        }
+        return SaveReport{};
+    }
+    return SaveMapFiles(writes, data.ExitLinks, alsoWrite);
 }
 
 void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {
@@ -123,7 +129,7 @@ void ApplyLinkTables(StrategicData& data, const LinkEdit& edit) {
 }
 
 Status ApplyLinkEdit(StrategicData& data, const LinkEdit& edit) {
-    if (Status written = WriteLinkFiles(data, edit); !written) return written;
+    if (Result<SaveReport> written = WriteLinkFiles(data, edit); !written) return written.error();
     ApplyLinkTables(data, edit);
     return {};
 }

@@ -12,6 +12,7 @@
 
 #include "mapfiles/btd_records.h"
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/result.h"
 
 namespace bw {
@@ -70,9 +71,10 @@ std::string MapFilesQuestion(const LinkEdit& edit);
 
 // Writes the edit's map files, all or none (see SaveMapFiles), and sets their exit-link rows. Nothing
 // to do when the edit changes no file. alsoWrite, when given, runs once the map files are written
-// (a command line writes the tables there); when it fails the map files are put back too.
-Status WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
-                      const std::function<Status()>& alsoWrite = {});
+// (a command line writes the tables there); when it fails the map files are put back too. The report's
+// notice says where a backup went when its usual name was taken.
+Result<SaveReport> WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
+                                  const std::function<Status()>& alsoWrite = {});
 
 // Sets the edit's connection cells, arrow records and placements, and Dirty. Call after WriteLinkFiles
 // succeeded, inside the window's recorded edit, so that it is one step of the history.

@@ -138,7 +138,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
 }
 
 Form1::~Form1() {
-    // The two windows ask this one for the model as long as they live.
+    // The two windows ask this one for the model as long as they live. Their places were kept when
+    // this window closed; their hiding on the way out is no news.
+    for (QWidget* window : {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
+        if (window != nullptr) window->removeEventFilter(this);
+    }
     delete mapWindow_;
     delete problemsWindow_;
 }

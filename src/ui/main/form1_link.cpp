@@ -119,10 +119,12 @@ void Form1::FixAllLinks() {
 
 bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (ask && !edit.files.empty() && dialogs_.AskYesNo(MapFilesQuestion(edit)) != Answer::Yes) return false;
-    if (Status written = WriteLinkFiles(data_, edit); !written) {
+    const Result<SaveReport> written = WriteLinkFiles(data_, edit);
+    if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return false;
     }
+    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     // An undo or redo of the step shows the first map of the link with its connection to the other.
     StepTarget target;
     if (!edit.connections.empty()) {

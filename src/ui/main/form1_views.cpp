@@ -210,7 +210,18 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
     } else if (!available.isEmpty()) {
         // A window not shown yet has no frame: it will get one like this window's.
         const QSize framed = window->size() + (frameGeometry().size() - size());
-        window->move(PlaceBeside(frameGeometry(), framed, available));
+        QPoint place = PlaceBeside(frameGeometry(), framed, available);
+        // Beside the main window is taken by the other window: below it, where the screen has room.
+        for (const QWidget* other :
+             {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
+            if (other == nullptr || other == window || !other->isVisible()) continue;
+            const QPoint below(frameGeometry().left(), frameGeometry().bottom() + 1 + 8);
+            if (QRect(place, framed).intersects(other->frameGeometry()) &&
+                below.y() + framed.height() <= available.bottom() + 1) {
+                place = below;
+            }
+        }
+        window->move(place);
     }
 }
 
@@ -225,10 +236,15 @@ void Form1::KeepWindowPlaces() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Hide && (watched == mapWindow_ || watched == problemsWindow_)) {
-        auto* window = static_cast<QWidget*>(watched);
-        StoreWindowPlaces(settingsFile_,
-                          {{watched == mapWindow_ ? kMapWindowKey : kProblemsWindowKey, window->geometry()}});
+    // Installed on the two windows only. They are told apart by name, not through the pointers to
+    // them, which must not be used on a window that is already being destroyed.
+    if (event->type() == QEvent::Hide) {
+        const QString name = watched->objectName();
+        const char* key = name == QLatin1String("StrategicMap") ? kMapWindowKey
+                          : name == QLatin1String("Problems")   ? kProblemsWindowKey
+                                                                : nullptr;
+        if (key != nullptr)
+            StoreWindowPlaces(settingsFile_, {{key, static_cast<QWidget*>(watched)->geometry()}});
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -38,11 +38,13 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
     empty_->setBackgroundRole(QPalette::Base);
     empty_->setForegroundRole(QPalette::PlaceholderText);
     status_->setSizeGripEnabled(false);
+    status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(list_);
-    layout->addWidget(empty_);
+    // The list, or the text in its place, takes the room; the buttons and the status line keep theirs.
+    layout->addWidget(list_, 1);
+    layout->addWidget(empty_, 1);
     fix_->setObjectName(QStringLiteral("cmdFix"));
     fixAll_->setObjectName(QStringLiteral("cmdFixAllLinks"));
     auto* buttons = new QHBoxLayout;

@@ -96,6 +96,26 @@ TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
     EXPECT_EQ(CheckStrategicData(data_), "");
 }
 
+// An empty file at Fenwick.btd.bak is no backup, so the copy goes to Fenwick.btd.1.bak; the window
+// says so, as the map file editor's OK does.
+TEST_F(LinkMapsWindow, ABackupUnderANumberedNameIsNamedInANote) {
+    OpenCampaign(BuildDemoCampaign());
+    WriteBytes(MapPath("Fenwick.btd.bak"), {});
+    SelectMap(kCarrow);
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        QTest::mouseClick(Ok(dialog), Qt::LeftButton);
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+    ASSERT_EQ(data_.Connections(kCarrow, kFenwick), 34) << "linked";
+    const std::vector<std::string> said = dialogs_.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Note: ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("so the backup is " + MapPath("Fenwick.btd.1.bak")), std::string::npos) << said[0];
+    EXPECT_FALSE(ReadBytes(MapPath("Fenwick.btd.1.bak")).empty());
+}
+
 TEST_F(LinkMapsWindow, TheDialogSaysWhyItCannotLinkAndOkStaysOff) {
     Campaign campaign = BuildDemoCampaign();
     for (int d = 12; d < 18; ++d) campaign.tables.Connections(kCarrow, d) = 0;  // 3 + 6 = 9
