@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package bench fuzz fuzz-smoke package package-check format lint clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package windows-screenshots bench fuzz fuzz-smoke package package-check format lint clean
 
 all: build
 
@@ -73,6 +73,14 @@ windows-package: windows-gui-build
 
 test-windows-package: windows-package
 	@scripts/test-windows-package $(WINDOWS_GUI)
+
+# docs/screenshot-windows.png: the main window under Wine, on Qt's windows platform.
+windows-screenshots: windows-gui-build
+	@rm -rf $(WINDOWS_GUI)/screenshots
+	@BW_SCREENSHOT_DIR=Z:$(CURDIR)/$(WINDOWS_GUI)/screenshots scripts/test-windows $(WINDOWS_GUI) \
+		-R 'MainWindowMenus.RendersTheWindowOnTheDemoCampaignForTheReadme@windows$$' >/dev/null
+	@cp $(WINDOWS_GUI)/screenshots/screenshot.png docs/screenshot-windows.png
+	@echo "windows-screenshots: docs/screenshot-windows.png"
 
 # The benchmarks against the least work the same bytes need, brindlewick-cli against a C program,
 # start-up against bare Qt windows, and the strategic map under Xvfb against a bare graphics scene.
