@@ -183,6 +183,8 @@ struct EscapedNameCase {
     std::function<std::vector<std::string>(const std::string& game)> args;
 };
 
+void PrintTo(const EscapedNameCase& c, std::ostream* os) { *os << c.command; }
+
 class CliNamesOfEveryCommand : public ::testing::TestWithParam<EscapedNameCase> {};
 
 TEST_P(CliNamesOfEveryCommand, AreEscaped) {
