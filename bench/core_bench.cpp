@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "check/consistency_check.h"
@@ -49,8 +51,22 @@ bool HasBtdExtension(const char* name) {
     return n > 4 && strcasecmp(name + n - 4, ".btd") == 0;
 }
 
+// The least a safe open for reading needs: an open that waits on no FIFO and takes no terminal, and
+// one look at what the descriptor is, so that a FIFO, device or folder put where a file was expected is
+// refused rather than read (the program promises that for every file it opens).
+int OpenRegularForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // The least a scan needs: one listing of the Maps folder, looking at each name once and copying none,
-// and one open / 325-byte read / close per map file it reads.
+// and one safe open / 325-byte read / close per map file it reads.
 bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths) {
     DIR* dir = ::opendir(maps.c_str());
     if (dir == nullptr) return false;
@@ -59,7 +75,7 @@ bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths)
     ::closedir(dir);
     std::uint8_t buffer[325];
     for (const std::string& path : mapPaths) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
+        const int fd = OpenRegularForReading(path);
         if (fd < 0) return false;
         const bool read = ::pread(fd, buffer, sizeof buffer, 0) == static_cast<ssize_t>(sizeof buffer);
         ::close(fd);
@@ -68,10 +84,10 @@ bool BareScan(const std::string& maps, const std::vector<std::string>& mapPaths)
     return wanted >= static_cast<int>(mapPaths.size());
 }
 
-// The four positioned reads of the executable's table blocks.
+// A safe open and the four positioned reads of the executable's table blocks.
 bool BareExeRead(const std::string& exe) {
     std::uint8_t buffer[kConnectionBlock.size];
-    const int fd = ::open(exe.c_str(), O_RDONLY);
+    const int fd = OpenRegularForReading(exe);
     if (fd < 0) return false;
     bool read = true;
     for (const TableBlock& block : kTableBlocks) {
@@ -159,6 +175,37 @@ Comparison CheckWorstCase() {
 
 // The patch file written as the program writes it: a temporary file written, flushed to the disk and
 // renamed over the old one; the baseline makes the same system calls directly.
+// The least work a durable replace of the patch file needs, with the promises WritePatchFile makes:
+// the target looked at once (a link stays a link, a folder or device is refused, the new file gets
+// the old one's mode), the folder listed for temporary files that saves killed before their rename
+// left behind, a new temporary file made exclusively and locked so that another save's clean-up keeps
+// it, written, flushed to disk and renamed over the target, and the folder flushed so that the new
+// name survives a power cut.
+bool BareDurableReplace(const std::string& folder, const std::string& target, const std::string& temp,
+                        const TablesImage& image) {
+    struct stat info {};
+    const bool existed = ::lstat(target.c_str(), &info) == 0;
+    if (existed && !S_ISREG(info.st_mode)) return false;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    while (::readdir(dir) != nullptr) {
+    }
+    ::closedir(dir);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (existed) (void)::fchmod(fd, info.st_mode & 07777);
+    const bool written = ::pwrite(fd, image.data(), image.size(), 0) == static_cast<ssize_t>(image.size());
+    const bool flushed = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!(locked && written && flushed && closed) || ::rename(temp.c_str(), target.c_str()) != 0)
+        return false;
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) return false;
+    const bool folderFlushed = ::fsync(folderFd) == 0;
+    return ::close(folderFd) == 0 && folderFlushed;
+}
+
 Comparison WritePatch() {
     const std::string folder = BenchFolder("patch");
     auto data = std::make_shared<StrategicData>();
@@ -167,15 +214,7 @@ Comparison WritePatch() {
     const std::string barePath = folder + "/bare.bwp";
     const auto image = std::make_shared<TablesImage>(EncodeTables(ExeTables{}));
     return {"write-patch-file", [data, path] { return WritePatchFile(*data, path).ok(); },
-            [temp, barePath, image] {
-                const int fd = ::open(temp.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-                if (fd < 0) return false;
-                const bool written =
-                    ::write(fd, image->data(), image->size()) == static_cast<ssize_t>(image->size());
-                const bool flushed = ::fsync(fd) == 0;
-                return (::close(fd) == 0) && written && flushed &&
-                       ::rename(temp.c_str(), barePath.c_str()) == 0;
-            },
+            [folder, temp, barePath, image] { return BareDurableReplace(folder, barePath, temp, *image); },
             1.3};
 }
 

@@ -89,9 +89,10 @@ FileFaults* SetFileFaults(FileFaults* faults) {
 
 Result<File> File::Open(const std::string& path, Mode mode) {
     if (FailsBefore(FaultFor(FileOp::Open, path))) return InjectedError(FileOp::Open, path);
-    // A look by path first, so that a device is not even opened; the descriptor's own type decides.
+    // Where opening a device would already act on it, a look by path first; the descriptor's own type
+    // decides.
     if (mode != Mode::Create) {
-        if (const char* kind = os::NonRegularKindAt(path)) return NotRegular(path, kind);
+        if (const char* kind = os::NonRegularKindBeforeOpening(path)) return NotRegular(path, kind);
     }
     const int fd = os::OpenDescriptor(path, mode);
     if (fd < 0) {

@@ -47,14 +47,13 @@ int OpenDescriptor(const std::string& path, File::Mode mode) {
     if (mode == File::Mode::Create) {
         return Retrying(OpenCall, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     }
-    // O_NONBLOCK: a FIFO or a device at the path opens at once rather than waiting for a writer; the
-    // caller refuses it then. For a regular file the flag changes nothing, and it is cleared anyway.
+    // O_NONBLOCK: a FIFO or a device at the path opens at once rather than waiting for a writer, and
+    // O_NOCTTY: a terminal does not become the program's; the caller looks at the descriptor and refuses
+    // either. For a regular file the flag changes nothing, and it is cleared anyway: of the status flags
+    // the open set it is the only one, so one F_SETFL of none clears it.
     const int access = mode == File::Mode::Read ? O_RDONLY : O_RDWR;
-    const int fd = Retrying(OpenCall, path.c_str(), access | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd >= 0) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    const int fd = Retrying(OpenCall, path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd >= 0) (void)::fcntl(fd, F_SETFL, 0);
     return fd;
 }
 
@@ -67,6 +66,9 @@ const char* NonRegularKind(int fd) {
     if (::fstat(fd, &info) != 0) return "not a regular file";
     return KindOfMode(info.st_mode);
 }
+
+// Opening cannot block, take a terminal or change a device here, so the descriptor alone decides.
+const char* NonRegularKindBeforeOpening(const std::string&) { return nullptr; }
 
 const char* NonRegularKindAt(const std::string& path) {
     struct stat info {};

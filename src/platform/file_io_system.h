@@ -29,6 +29,9 @@ int CreateNewDescriptor(const std::string& path);
 // there.
 const char* NonRegularKind(int fd);
 const char* NonRegularKindAt(const std::string& path);
+// The look a platform needs before it may open the file at path for reading or updating at all:
+// nullptr where opening a file of any kind has no effect of its own and the descriptor can decide.
+const char* NonRegularKindBeforeOpening(const std::string& path);
 
 // One read or write of up to size bytes at offset; gives the count moved.
 long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write);

@@ -62,6 +62,9 @@ const char* NonRegularKindAt(const std::string& path) {
     return KindOfMode(info.st_mode);
 }
 
+// Opening a device by its name (a serial port, say) may already act on it: look at the path first.
+const char* NonRegularKindBeforeOpening(const std::string& path) { return NonRegularKindAt(path); }
+
 // The C runtime has no pread: seek, then read or write.
 long long TransferAt(int fd, std::uint64_t offset, void* buffer, std::size_t size, bool write) {
     if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) return -1;

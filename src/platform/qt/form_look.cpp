@@ -79,14 +79,36 @@ class BlankRowDelegate final : public QStyledItemDelegate {
     }
 };
 
-// The list of a drop-down as wide as its longest text, never narrower than the box.
-void FitListWidth(QComboBox* dropDown) {
+// The width of the drop-down's longest text, kept on it so that added rows cost only their own
+// measuring: a list filled row by row is measured once, not once per row.
+constexpr char kTextWidthKey[] = "bwListTextWidth";
+
+// The list of a drop-down as wide as its longest text (textWidth), never narrower than the box.
+void SetListWidth(QComboBox* dropDown, int textWidth) {
+    dropDown->setProperty(kTextWidthKey, textWidth);
     QAbstractItemView* view = dropDown->view();
     const int scrollBar = dropDown->count() > dropDown->maxVisibleItems()
                               ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
                               : 0;
-    view->setMinimumWidth(view->sizeHintForColumn(0) + scrollBar +
+    view->setMinimumWidth(textWidth + scrollBar +
                           2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
+}
+
+void FitListWidth(QComboBox* dropDown) { SetListWidth(dropDown, dropDown->view()->sizeHintForColumn(0)); }
+
+// After rows first..last were added: the widest of the known width and theirs.
+void FitListWidthToAddedRows(QComboBox* dropDown, const QModelIndex& parent, int first, int last) {
+    const QVariant known = dropDown->property(kTextWidthKey);
+    QAbstractItemView* view = dropDown->view();
+    if (!known.isValid() || parent != view->rootIndex()) {
+        FitListWidth(dropDown);
+        return;
+    }
+    view->ensurePolished();
+    int width = known.toInt();
+    for (int row = first; row <= last; ++row)
+        width = std::max(width, view->sizeHintForIndex(view->model()->index(row, 0, parent)).width());
+    SetListWidth(dropDown, width);
 }
 
 }  // namespace
@@ -108,14 +130,21 @@ void UseShortDropDownList(QComboBox* dropDown) {
     dropDown->setMaxVisibleItems(kDropDownRows);
     QAbstractItemModel* model = dropDown->model();
     const auto fit = [dropDown] { FitListWidth(dropDown); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, dropDown, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, dropDown,
+                     [dropDown](const QModelIndex& parent, int first, int last) {
+                         FitListWidthToAddedRows(dropDown, parent, first, last);
+                     });
     QObject::connect(model, &QAbstractItemModel::rowsRemoved, dropDown, fit);
     QObject::connect(model, &QAbstractItemModel::modelReset, dropDown, fit);
     QObject::connect(model, &QAbstractItemModel::dataChanged, dropDown, fit);
     FitListWidth(dropDown);
 }
 
-void ShowBlankRowsAsDashes(QComboBox* dropDown) { dropDown->setItemDelegate(new BlankRowDelegate(dropDown)); }
+void ShowBlankRowsAsDashes(QComboBox* dropDown) {
+    dropDown->setItemDelegate(new BlankRowDelegate(dropDown));
+    // The rows measured so far were measured by the delegate before.
+    if (dropDown->property(kTextWidthKey).isValid()) FitListWidth(dropDown);
+}
 
 void ShowStartOfLongText(QLineEdit* field) {
     const auto show = [field](const QString& text) {
