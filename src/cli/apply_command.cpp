@@ -54,12 +54,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         for (const std::string& problem : report.problems) {
             cli.err << "warning: " << EscapeControlCharacters(problem) << '\n';
         }
-        if (!report.unreadable.empty()) {
-            cli.err << "error: not every map file of " << EscapeControlCharacters(data.GameFolder)
-                    << " can be read (see the warnings above), so the patch cannot be checked against them; "
-                       "nothing was written (--no-check writes without the check)\n";
-            return kExitFindings;
-        }
+        if (RefusedForUnreadableMapFiles(report, data.GameFolder, cli.err)) return kExitFindings;
         const std::vector<CheckFinding> findings = CheckFindings(data);
         if (!findings.empty()) {
             cli.err << "error: the patch does not agree with the map files of "

@@ -62,7 +62,7 @@ void AddCheckCommand(CommandSet& commands, CliContext& cli) {
         "check",
         "Read FILE and its map files and run the consistency check that every save runs. Prints each "
         "problem on its own line; exit 0 when there is none, 1 when there are, 2 when a file cannot be "
-        "read.");
+        "read, 64 on wrong usage.");
     sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
     sub->Option("--game-folder", options->gameFolder,
                 "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -56,7 +57,7 @@ int RunCommandLine(const std::vector<std::string>& args, const CliStreams& strea
 #include "cli/command_list.h"
 #undef BW_CLI_COMMAND
 
-    CLI::App app("Brindlewick: check and inspect a Close Combat 4 campaign's strategic layer.",
+    CLI::App app("Brindlewick: check, inspect and edit a Close Combat 4 campaign's strategic layer.",
                  "brindlewick-cli");
     app.set_version_flag("--version", std::string("brindlewick-cli ") + BW_VERSION);
     app.require_subcommand(1);
@@ -65,6 +66,13 @@ int RunCommandLine(const std::vector<std::string>& args, const CliStreams& strea
     const Subcommand* chosen = nullptr;
     for (const Subcommand& command : commands.Subcommands()) {
         if (args.size() > 1 && args[1] == command.Name()) chosen = &command;
+    }
+    // A first word that is no option and no subcommand is named, instead of the parser's complaint that
+    // a subcommand is missing.
+    if (chosen == nullptr && args.size() > 1 && !args[1].empty() && args[1][0] != '-') {
+        streams.err << "error: brindlewick-cli has no subcommand \"" << EscapeControlCharacters(args[1])
+                    << "\"; see brindlewick-cli --help\n";
+        return kExitUsage;
     }
     if (chosen != nullptr) {
         AddToParser(app, *chosen);

@@ -61,7 +61,8 @@ std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument
 int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::string& b,
                 const LinkPlanner& plan, CliContext& cli) {
     StrategicData data;
-    if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err))
+    ScanReport scan;
+    if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err, &scan))
         return *failed;
     const std::optional<int> mapA = MapNamed(data.Roster, a);
     const std::optional<int> mapB = MapNamed(data.Roster, b);
@@ -78,12 +79,13 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         return kExitFindings;
     }
     if (edit->Empty()) {
-        cli.out << "Nothing to write: " << EscapeControlCharacters(edit->name) << " is there already.\n";
+        cli.out << EscapeControlCharacters(edit->unchanged) << '\n';
         return kExitPass;
     }
 
     const StrategicData after = AfterEdit(data, *edit);
     if (!options.noCheck) {
+        if (RefusedForUnreadableMapFiles(scan, data.GameFolder, cli.err)) return kExitFindings;
         const std::vector<CheckFinding> findings = CheckFindings(after);
         if (!findings.empty()) {
             cli.err << "error: the check finds problems once this is written; nothing was written:";

@@ -24,7 +24,7 @@ void PrintScanReport(const ScanReport& report, std::ostream& err) {
 }  // namespace
 
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
-                              StrategicData& data, std::ostream& err) {
+                              StrategicData& data, std::ostream& err, ScanReport* report) {
     if (gameFolder && gameFolder->empty()) {
         err << "error: --game-folder is empty; it needs the folder that holds CC4.EXE and Maps\n";
         return kExitUsage;
@@ -68,7 +68,17 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
         return kExitReadFailure;
     }
     PrintScanReport(*opened, err);
+    if (report != nullptr) *report = std::move(*opened);
     return std::nullopt;
+}
+
+bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder,
+                                  std::ostream& err) {
+    if (report.unreadable.empty()) return false;
+    err << "error: not every map file of " << EscapeControlCharacters(gameFolder)
+        << " can be read (see the warnings above), so the tables cannot be checked against them; "
+           "nothing was written (--no-check writes without the check)\n";
+    return true;
 }
 
 }  // namespace bw::cli

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Loading the FILE argument of the check and dump subcommands, as File > Open would.
+// Loading the FILE argument of the subcommands, as File > Open would.
 
 #include <iosfwd>
 #include <optional>
@@ -14,8 +14,12 @@ namespace bw::cli {
 
 // Reads FILE (an executable named CC4.EXE in any case, or a .bwp with the game folder given or looked
 // up) and scans its map folder. Scan problems and errors go to err. Gives the exit status to end with when
-// loading failed, or nothing when data is ready.
+// loading failed, or nothing when data is ready. The scan's report goes to report when one is given.
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
-                              StrategicData& data, std::ostream& err);
+                              StrategicData& data, std::ostream& err, ScanReport* report = nullptr);
+
+// Whether a command that writes tables after checking them must refuse: the check sees only the map
+// files that can be read, so with one unreadable it could pass for want of it. Says why on err.
+bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder, std::ostream& err);
 
 }  // namespace bw::cli

@@ -147,8 +147,29 @@ INSTANTIATE_TEST_SUITE_P(
                 64,
                 "--slot-back takes"},
         Refusal{
-            "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 1, "Nothing links 000 Hill.BTD"}),
+            "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 0, "nothing links 000 Hill.BTD"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A map file that cannot be read could hide a problem from the check, as for apply: both commands
+// refuse, even for two maps whose own files read well, and --no-check writes without the check.
+TEST_F(LinkOnTheCommandLine, AnUnreadableMapFileElsewhereRefusesUnlessTheCheckIsSkipped) {
+    test::WriteBytes(MapFile("Zed.BTD"), std::vector<std::uint8_t>(3, 0));
+    const CliRun forced = RunCli({"link", exe_, "0", "1", "--no-check", "--yes"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    ExeTables tables;
+    ASSERT_TRUE(ReadExeTablesFrom(exe_, tables).ok());
+    EXPECT_NE(tables.Connections(0, 1), kNoConnection);
+
+    const auto disk = test::SnapshotFolder(game_);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"link", exe_, "2", "3", "--yes"}, {"unlink", exe_, "0", "1", "--yes"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << args[0] << ": " << run.out << run.err;
+        EXPECT_NE(run.err.find("not every map file of"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("Zed.BTD"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(test::SnapshotFolder(game_), disk) << args[0];
+    }
+}
 
 TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
     const CliRun run = RunCliInProcess({"link", exe_, "1", "2"}, "y\n", true);

@@ -110,7 +110,8 @@ TEST(CliCheck, ReadFailuresAndWrongUsageHaveTheirOwnStatus) {
         {{"check", JoinPath(folder, "CC4.EXE.BAK")}, 64, "doesn't appear to be CC4.EXE"},
         {{"check", JoinPath(folder, "CC4.EXE"), "--game-folder", folder}, 64, "--game-folder"},
         {{"check"}, 64, "FILE"},
-        {{"frobnicate"}, 64, ""},
+        {{"frobnicate"}, 64, "no subcommand \"frobnicate\""},
+        {{"frob\x1b", "x"}, 64, "no subcommand \"frob\\x1b\""},
         {{}, 64, ""},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,7 @@ struct LinkEdit {
     std::vector<ConnectionChange> connections;
     std::vector<ArrowChange> arrows;
     std::vector<PlacementChange> placements;
+    std::string unchanged;  // what to say when the edit is empty: why there is nothing to write
 
     bool ChangesTables() const { return !connections.empty() || !arrows.empty() || !placements.empty(); }
     bool Empty() const { return files.empty() && !ChangesTables(); }

@@ -261,6 +261,7 @@ Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const 
 
     LinkEdit edit;
     edit.name = LinkStepName(data.Roster, a, b);
+    edit.unchanged = "Nothing to write: " + edit.name + " is there already.";
     Result<VictoryLocations> slotsA = WithExit(data, *fileA, b, choice.exit);
     if (!slotsA) return slotsA.error();
     Result<VictoryLocations> slotsB = WithExit(data, *fileB, a, choice.exitBack);
@@ -302,10 +303,8 @@ Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int 
         if (data.Connections(from, to) != kNoConnection)
             edit.connections.push_back({from, to, kNoConnection});
     }
-    if (edit.Empty()) {
-        return Error{"", "Nothing links " + MapText(data, a) + " and " + MapText(data, b) +
-                             ": no connection and no exit between them."};
-    }
+    edit.unchanged = "Nothing to write: nothing links " + MapText(data, a) + " and " + MapText(data, b) +
+                     "; no connection and no exit between them.";
     return edit;
 }
 

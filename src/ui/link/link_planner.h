@@ -91,7 +91,8 @@ Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const 
 
 // The edit that unlinks a and b: both connections removed and every exit between them made an unused
 // slot, as choosing the type "NONE" in the map file editor does. A map without a map file only loses
-// its connection. Refused when the maps are the same or nothing links them.
+// its connection. Refused when the maps are the same; empty (saying so in unchanged) when nothing
+// links them.
 Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b);
 
 // The Edit menu's steps: "Link 003 Carrow.btd ↔ 005 Fenwick.btd", "Unlink ...".

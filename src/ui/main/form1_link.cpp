@@ -75,6 +75,10 @@ void Form1::ConfirmUnlink(int a, int b) {
         dialogs_.ShowMessage(edit.error().reason);
         return;
     }
+    if (edit->Empty()) {
+        dialogs_.ShowMessage(edit->unchanged);
+        return;
+    }
     std::string question = edit->name + "?\n\nThis writes:";
     for (const std::string& line : DescribeLinkEdit(data_, *edit)) question += "\n" + line;
     if (!edit->files.empty())

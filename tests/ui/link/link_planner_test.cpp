@@ -354,9 +354,11 @@ TEST(Unlink, RemovesBothConnectionsAndBothExitsAndTheCheckStillPasses) {
 
     MapFileCache again;
     Result<LinkEdit> nothing = PlanUnlink(o.data, again, 0, 1);
-    ASSERT_FALSE(nothing.ok());
-    EXPECT_EQ(nothing.error().reason,
-              "Nothing links 000 Ashford.btd and 001 Bellmoor.btd: no connection and no exit between them.");
+    ASSERT_TRUE(nothing.ok()) << nothing.error().reason;
+    EXPECT_TRUE(nothing->Empty());
+    EXPECT_EQ(nothing->unchanged,
+              "Nothing to write: nothing links 000 Ashford.btd and 001 Bellmoor.btd; no "
+              "connection and no exit between them.");
 }
 
 TEST(LinkThenUnlink, GivesBackTheMapFilesSlotsAsUnused) {
