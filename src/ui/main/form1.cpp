@@ -68,8 +68,9 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
       dialogs_(dialogs),
       commands_(model, dialogs, installLocation),
       settingsFile_(std::move(settingsFile)) {
-    ui->setupUi(this);
+    // The font first, so that the controls are made in it rather than laid out again when it changes.
     UseFormFont(this);
+    ui->setupUi(this);
     // The status line under the fixed client area, made in the window's font, says what an undo or
     // redo changed.
     statusBar()->setSizeGripEnabled(false);
