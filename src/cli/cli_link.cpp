@@ -16,14 +16,6 @@ namespace bw::cli {
 
 namespace {
 
-bool AllDigits(const std::string& text) {
-    if (text.empty()) return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 std::string Stem(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
@@ -43,11 +35,20 @@ StrategicData AfterEdit(const StrategicData& data, const LinkEdit& edit) {
 
 }  // namespace
 
+std::optional<int> NumberIn(const std::string& text, int last) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value <= last ? std::optional<int>(value) : std::nullopt;
+}
+
 std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument) {
-    if (AllDigits(argument) && argument.size() <= 3) {
-        const int index = std::stoi(argument);
+    if (const std::optional<int> index = NumberIn(argument, 999)) {
         for (int p = 0; p < roster.Count(); ++p) {
-            if (MapIndexFromItem(roster.At(p)) == index) return p;
+            if (MapIndexFromItem(roster.At(p)) == *index) return p;
         }
         return std::nullopt;
     }

@@ -22,17 +22,6 @@ struct LinkOptions {
     std::optional<std::string> slotBack;
 };
 
-// A number argument within 0..last, or nothing (the text is then reported).
-std::optional<int> NumberIn(const std::string& text, int last) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value <= last ? std::optional<int>(value) : std::nullopt;
-}
-
 int Link(const LinkOptions& options, CliContext& cli) {
     struct Pick {
         const std::optional<std::string>* text = nullptr;
