@@ -69,18 +69,18 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     const std::optional<int> mapB = MapNamed(data.Roster, b);
     for (const auto& [map, argument] : {std::pair{mapA, a}, std::pair{mapB, b}}) {
         if (!map) {
-            cli.err << "error: no map of the map list is \"" << argument
+            cli.err << "error: no map of the map list is \"" << EscapeControlCharacters(argument)
                     << "\"; name a map by its index (5 or 005) or its map file (Fenwick.btd)\n";
             return kExitUsage;
         }
     }
     Result<LinkEdit> edit = plan(data, *mapA, *mapB);
     if (!edit) {
-        cli.err << "error: " << edit.error().reason << '\n';
+        cli.err << "error: " << EscapeControlCharacters(edit.error().reason) << '\n';
         return kExitFindings;
     }
     if (edit->Empty()) {
-        cli.out << edit->unchanged << '\n';
+        cli.out << EscapeControlCharacters(edit->unchanged) << '\n';
         return kExitPass;
     }
 
@@ -90,16 +90,18 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         const std::vector<CheckFinding> findings = CheckFindings(after);
         if (!findings.empty()) {
             cli.err << "error: the check finds problems once this is written; nothing was written:";
-            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, after.Roster);
+            for (const CheckFinding& f : findings)
+                cli.err << '\n' << EscapeControlCharacters(FindingMessage(f, after.Roster));
             cli.err << '\n';
             return kExitFindings;
         }
     }
     const bool patchFile = KindOfFile(BaseName(data.OpenedPath)) == FileKind::PatchFile;
-    cli.out << edit->name << " writes:\n";
-    for (const std::string& line : DescribeLinkEdit(data, *edit)) cli.out << "  " << line << '\n';
+    cli.out << EscapeControlCharacters(edit->name) << " writes:\n";
+    for (const std::string& line : DescribeLinkEdit(data, *edit))
+        cli.out << "  " << EscapeControlCharacters(line) << '\n';
     if (edit->ChangesTables()) {
-        cli.out << "  the tables of " << data.OpenedPath
+        cli.out << "  the tables of " << EscapeControlCharacters(data.OpenedPath)
                 << (patchFile ? " (the whole patch file)\n" : " (in place)\n");
     }
     if (!options.yes) {
@@ -123,13 +125,13 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     };
     const Result<SaveReport> written = WriteLinkFiles(data, *edit, writeTables);
     if (!written) {
-        cli.err << "error: " << written.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
     for (const std::string& notice : {written->notice, tablesNotice}) {
-        if (!notice.empty()) cli.err << "note: " << notice << '\n';
+        if (!notice.empty()) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     }
-    cli.out << "Done: " << edit->name << '\n';
+    cli.out << "Done: " << EscapeControlCharacters(edit->name) << '\n';
     return kExitPass;
 }
 

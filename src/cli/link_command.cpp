@@ -5,6 +5,7 @@
 
 #include "cli/cli_link.h"
 #include "cli/commands.h"
+#include "platform/text.h"
 #include "ui/link/link_planner.h"
 
 namespace bw::cli {
@@ -37,7 +38,7 @@ int Link(const LinkOptions& options, CliContext& cli) {
         pick.value = NumberIn(**pick.text, pick.last);
         if (!pick.value) {
             cli.err << "error: " << pick.name << " takes a number from 0 to " << pick.last << ", not \""
-                    << **pick.text << "\"\n";
+                    << EscapeControlCharacters(**pick.text) << "\"\n";
             return kExitUsage;
         }
     }
