@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test screenshots test-asan test-windows bench fuzz fuzz-smoke package package-check format lint clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package windows-screenshots bench fuzz fuzz-smoke package package-check format lint clean
 
 all: build
 
@@ -41,11 +41,46 @@ test-asan: deps
 
 # The Qt-free libraries, brindlewick-cli and their tests cross-built for 64-bit Windows with
 # MinGW-w64 and run under Wine (build/windows, with a Wine prefix of its own).
+WINDOWS_DEPS := googletest g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 librsvg2-bin icoutils
 test-windows:
-	@scripts/install-deps googletest g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+	@scripts/install-deps $(WINDOWS_DEPS)
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows -j $(JOBS)
 	@scripts/test-windows build/windows -j $(JOBS)
+
+# Everything for 64-bit Windows (build/windows-gui): the window, brindlewick-cli and every test,
+# linked with a static Qt that scripts/build-windows-qt builds once from Debian's qt6-base sources
+# into a cache folder of the machine (BW_QT_CACHE names another). The tests run under Wine on Qt's
+# offscreen platform, and the window tests on Qt's windows platform too, drawn on a private Xvfb.
+WINDOWS_GUI_DEPS := $(WINDOWS_DEPS) qt6-base-dev-tools dpkg-dev ninja-build xvfb
+WINDOWS_GUI := build/windows-gui
+windows-gui: windows-gui-build
+	@scripts/test-windows $(WINDOWS_GUI) -j $(JOBS)
+
+windows-gui-build:
+	@scripts/install-deps $(WINDOWS_GUI_DEPS)
+	@qt=$$(scripts/build-windows-qt $(JOBS)) && cmake --preset windows-gui -DBW_WINDOWS_QT="$$qt" >/dev/null
+	@cmake --build --preset windows-gui -j $(JOBS)
+
+# The Windows release: Brindlewick-VERSION-win64-setup.exe (CPack with Debian's nsis) and
+# Brindlewick-VERSION-win64-portable.zip in build/windows-gui. test-windows-package installs the
+# setup under Wine, checks it, runs both programs and uninstalls it.
+windows-package: windows-gui-build
+	@scripts/install-deps nsis unzip icoutils
+	@rm -f $(WINDOWS_GUI)/Brindlewick-*-win64-*
+	@cd $(WINDOWS_GUI) && cpack >/dev/null
+	@ls $(WINDOWS_GUI)/Brindlewick-*-win64-*
+
+test-windows-package: windows-package
+	@scripts/test-windows-package $(WINDOWS_GUI)
+
+# docs/screenshot-windows.png: the main window under Wine, on Qt's windows platform.
+windows-screenshots: windows-gui-build
+	@rm -rf $(WINDOWS_GUI)/screenshots
+	@BW_SCREENSHOT_DIR=Z:$(CURDIR)/$(WINDOWS_GUI)/screenshots scripts/test-windows $(WINDOWS_GUI) \
+		-R 'MainWindowMenus.RendersTheWindowOnTheDemoCampaignForTheReadme@windows$$' >/dev/null
+	@cp $(WINDOWS_GUI)/screenshots/screenshot.png docs/screenshot-windows.png
+	@echo "windows-screenshots: docs/screenshot-windows.png"
 
 # The benchmarks against the least work the same bytes need, brindlewick-cli against a C program,
 # start-up against bare Qt windows, and the strategic map under Xvfb against a bare graphics scene.

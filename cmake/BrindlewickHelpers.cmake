@@ -40,13 +40,10 @@ function(bw_add_gtest target)
   if(ARG_QT)
     bw_import_test_platform(${target})
   endif()
-  set(lock)
-  if(ARG_RESOURCE_LOCK)
-    set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
-  endif()
-  bw_discover_tests(${target} "" offscreen ${lock})
+  bw_discover_tests(${target} "" offscreen ${ARG_RESOURCE_LOCK})
   if(ARG_QT AND WIN32)
-    bw_discover_tests(${target} "@windows" windows ${lock})
+    # One desktop: windows of two programs at once would take the focus from each other.
+    bw_discover_tests(${target} "@windows" windows ${ARG_RESOURCE_LOCK} wine-desktop)
   endif()
 endfunction()
 
@@ -58,12 +55,14 @@ function(bw_import_test_platform target)
   endif()
 endfunction()
 
-# Registers the test cases of target, each name ending in suffix, to run on the Qt platform given.
+# Registers the test cases of target, each name ending in suffix, to run on the Qt platform given
+# and holding the resource locks that follow.
 # Every test gets its whole environment: the platform, the folder of the fonts it draws with, and a
 # home and config folders of its own in the build tree, so no test reads or writes the user's files
-# or another test's. gtest_discover_tests flattens the lists given in its PROPERTIES, which would
-# keep only the first variable: the environment is set instead by a file of our own that ctest
-# reads after the discovered tests, one test at a time.
+# or another test's (BW_TEST_SUFFIX tells a test registered twice which registration it is).
+# gtest_discover_tests flattens the lists given in its PROPERTIES, which would keep only the first
+# variable: the environment (and the locks) are set instead by a file of our own that ctest reads
+# after the discovered tests, one test at a time.
 # Wine hands a Windows program no variable whose name starts with QT_; it passes WINEQT_X as QT_X.
 function(bw_discover_tests target suffix platform)
   set(list_name ${target}_TESTS${suffix})
@@ -72,7 +71,7 @@ function(bw_discover_tests target suffix platform)
     DISCOVERY_MODE PRE_TEST
     TEST_SUFFIX "${suffix}"
     TEST_LIST ${list_name}
-    PROPERTIES TIMEOUT 300 ${ARGN}
+    PROPERTIES TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 
   set(qt QT_)
@@ -91,13 +90,17 @@ function(bw_discover_tests target suffix platform)
     XDG_STATE_HOME=set:<home>/state
     XDG_RUNTIME_DIR=set:<home>/runtime
     WINEPREFIX=unset:)
+  if(suffix)
+    list(APPEND environment BW_TEST_SUFFIX=set:${suffix})
+  endif()
   string(REPLACE "<home>" "\${home}" environment "${environment}")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}${suffix}_environment.cmake")
   file(WRITE "${script}" "\
 foreach(test IN LISTS ${list_name})
   string(MAKE_C_IDENTIFIER \"\${test}\" folder)
   set(home \"${CMAKE_BINARY_DIR}/test-homes/${target}/\${folder}\")
-  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${environment}\")
+  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${environment}\"
+    RESOURCE_LOCK \"${ARGN}\")
 endforeach()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")

@@ -29,6 +29,32 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+elseif(WIN32)
+  # An installer made with Debian's nsis, Brindlewick-VERSION-win64-setup.exe, and the same programs
+  # and documents as Brindlewick-VERSION-win64-portable.zip (the names: packaging/windows/CPackNames.cmake).
+  set(CPACK_GENERATOR NSIS ZIP)
+  set(CPACK_PACKAGE_FILE_NAME Brindlewick-${PROJECT_VERSION}-win64)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/windows/CPackNames.cmake)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Brindlewick)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Brindlewick)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  # A 64-bit installer: the programs are 64-bit, and so need not a 32-bit Windows layer (WoW64) to
+  # install them.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_PACKAGE_NAME Brindlewick)
+  set(CPACK_NSIS_DISPLAY_NAME "Brindlewick ${PROJECT_VERSION}")
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/packaging/windows/brindlewick.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/packaging/windows/brindlewick.ico)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME brindlewick.exe)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The Start menu entry; the programs are in the install folder itself.
+  set(CPACK_PACKAGE_EXECUTABLES brindlewick Brindlewick)
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  # The .bwp file type, registered and taken away again.
+  set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include '${PROJECT_SOURCE_DIR}/packaging/windows/register-file-type.nsh'")
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!include '${PROJECT_SOURCE_DIR}/packaging/windows/unregister.nsh'")
 else()
   set(CPACK_GENERATOR ZIP)
 endif()

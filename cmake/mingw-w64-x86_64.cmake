@@ -27,3 +27,17 @@ set(BW_TEST_HOST_DRIVE Z: CACHE STRING "Drive under which the test programs see 
 set(BW_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix CACHE PATH "The Wine prefix the test programs run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ${BW_WINE_PREFIX}
     CACHE STRING "Runs a program of the cross build")
+
+# The static Qt of the Windows program (scripts/build-windows-qt prints where it is): found through
+# the find root like MinGW's own libraries; its moc, rcc and uic are the build machine's.
+set(BW_WINDOWS_QT "" CACHE PATH "Install folder of the static Qt for Windows (empty: no Qt)")
+if(BW_WINDOWS_QT)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${BW_WINDOWS_QT})
+  set(QT_HOST_PATH /usr CACHE PATH "Where the build machine's Qt tools are")
+  file(GLOB host_qt_tools /usr/lib/*/cmake/Qt6CoreTools)
+  if(host_qt_tools)
+    list(GET host_qt_tools 0 host_qt_tools)
+    get_filename_component(host_cmake_dir ${host_qt_tools} DIRECTORY)
+    set(QT_HOST_PATH_CMAKE_DIR ${host_cmake_dir} CACHE PATH "Where the CMake files of the build machine's Qt tools are")
+  endif()
+endif()

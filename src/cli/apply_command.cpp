@@ -36,8 +36,8 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
     // that happens to have the extension (a renamed executable, say), and its start is no table.
     if (const std::optional<std::uint64_t> size = RegularFileSize(options.patch);
         size && *size != kPatchFileSize) {
-        cli.err << "error: " << options.patch << ": a patch file is exactly " << kPatchFileSize
-                << " bytes long, this one " << *size << "; nothing was written\n";
+        cli.err << "error: " << EscapeControlCharacters(options.patch) << ": a patch file is exactly "
+                << kPatchFileSize << " bytes long, this one " << *size << "; nothing was written\n";
         return kExitReadFailure;
     }
     ExeTables tables;
@@ -57,8 +57,8 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         if (RefusedForUnreadableMapFiles(report, data.GameFolder, cli.err)) return kExitFindings;
         const std::vector<CheckFinding> findings = CheckFindings(data);
         if (!findings.empty()) {
-            cli.err << "error: the patch does not agree with the map files of " << data.GameFolder
-                    << "; nothing was written:";
+            cli.err << "error: the patch does not agree with the map files of "
+                    << EscapeControlCharacters(data.GameFolder) << "; nothing was written:";
             for (const CheckFinding& f : findings) {
                 cli.err << '\n' << EscapeControlCharacters(FindingMessage(f, data.Roster));
             }
@@ -68,7 +68,8 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
     }
     if (!options.yes) {
         if (!cli.inputIsTerminal) {
-            cli.err << "error: no terminal to ask whether to write into " << exe << "; use --yes to write\n";
+            cli.err << "error: no terminal to ask whether to write into " << EscapeControlCharacters(exe)
+                    << "; use --yes to write\n";
             return kExitFindings;
         }
         if (!UserConfirms("Write the patch's tables into " + exe + "?", cli)) {
@@ -81,8 +82,9 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    if (!written->notice.empty()) cli.err << "note: " << written->notice << '\n';
-    cli.out << "Wrote the tables of " << options.patch << " into " << exe << '\n';
+    if (!written->notice.empty()) cli.err << "note: " << EscapeControlCharacters(written->notice) << '\n';
+    cli.out << "Wrote the tables of " << EscapeControlCharacters(options.patch) << " into "
+            << EscapeControlCharacters(exe) << '\n';
     return kExitPass;
 }
 

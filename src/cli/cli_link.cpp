@@ -16,14 +16,6 @@ namespace bw::cli {
 
 namespace {
 
-bool AllDigits(const std::string& text) {
-    if (text.empty()) return false;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 std::string Stem(const std::string& fileName) {
     const std::size_t dot = fileName.rfind('.');
     return dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot);
@@ -43,11 +35,20 @@ StrategicData AfterEdit(const StrategicData& data, const LinkEdit& edit) {
 
 }  // namespace
 
+std::optional<int> NumberIn(const std::string& text, int last) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value <= last ? std::optional<int>(value) : std::nullopt;
+}
+
 std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument) {
-    if (AllDigits(argument) && argument.size() <= 3) {
-        const int index = std::stoi(argument);
+    if (const std::optional<int> index = NumberIn(argument, 999)) {
         for (int p = 0; p < roster.Count(); ++p) {
-            if (MapIndexFromItem(roster.At(p)) == index) return p;
+            if (MapIndexFromItem(roster.At(p)) == *index) return p;
         }
         return std::nullopt;
     }
@@ -68,18 +69,18 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     const std::optional<int> mapB = MapNamed(data.Roster, b);
     for (const auto& [map, argument] : {std::pair{mapA, a}, std::pair{mapB, b}}) {
         if (!map) {
-            cli.err << "error: no map of the map list is \"" << argument
+            cli.err << "error: no map of the map list is \"" << EscapeControlCharacters(argument)
                     << "\"; name a map by its index (5 or 005) or its map file (Fenwick.btd)\n";
             return kExitUsage;
         }
     }
     Result<LinkEdit> edit = plan(data, *mapA, *mapB);
     if (!edit) {
-        cli.err << "error: " << edit.error().reason << '\n';
+        cli.err << "error: " << EscapeControlCharacters(edit.error().reason) << '\n';
         return kExitFindings;
     }
     if (edit->Empty()) {
-        cli.out << edit->unchanged << '\n';
+        cli.out << EscapeControlCharacters(edit->unchanged) << '\n';
         return kExitPass;
     }
 
@@ -89,16 +90,18 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         const std::vector<CheckFinding> findings = CheckFindings(after);
         if (!findings.empty()) {
             cli.err << "error: the check finds problems once this is written; nothing was written:";
-            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, after.Roster);
+            for (const CheckFinding& f : findings)
+                cli.err << '\n' << EscapeControlCharacters(FindingMessage(f, after.Roster));
             cli.err << '\n';
             return kExitFindings;
         }
     }
     const bool patchFile = KindOfFile(BaseName(data.OpenedPath)) == FileKind::PatchFile;
-    cli.out << edit->name << " writes:\n";
-    for (const std::string& line : DescribeLinkEdit(data, *edit)) cli.out << "  " << line << '\n';
+    cli.out << EscapeControlCharacters(edit->name) << " writes:\n";
+    for (const std::string& line : DescribeLinkEdit(data, *edit))
+        cli.out << "  " << EscapeControlCharacters(line) << '\n';
     if (edit->ChangesTables()) {
-        cli.out << "  the tables of " << data.OpenedPath
+        cli.out << "  the tables of " << EscapeControlCharacters(data.OpenedPath)
                 << (patchFile ? " (the whole patch file)\n" : " (in place)\n");
     }
     if (!options.yes) {
@@ -122,13 +125,13 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     };
     const Result<SaveReport> written = WriteLinkFiles(data, *edit, writeTables);
     if (!written) {
-        cli.err << "error: " << written.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
     for (const std::string& notice : {written->notice, tablesNotice}) {
-        if (!notice.empty()) cli.err << "note: " << notice << '\n';
+        if (!notice.empty()) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     }
-    cli.out << "Done: " << edit->name << '\n';
+    cli.out << "Done: " << EscapeControlCharacters(edit->name) << '\n';
     return kExitPass;
 }
 

@@ -17,6 +17,10 @@ namespace bw::cli {
 // ("Fenwick.btd", also without the extension, in any letter case). Nothing when none matches.
 std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument);
 
+// The number a command-line argument of one to three digits gives when it is within 0..last, or nothing
+// (a sign, a space or any other character, or a number past last).
+std::optional<int> NumberIn(const std::string& text, int last);
+
 struct LinkRunOptions {
     std::string file;  // the CC4.EXE or patch file whose tables change
     std::optional<std::string> gameFolder;

@@ -10,6 +10,7 @@
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -43,7 +44,7 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
     if (!inTheWay.empty() && !options.force) {
         cli.err << "error: these files are in the way of the demo campaign; use --force to replace them "
                    "(each is backed up first):";
-        for (const std::string& path : inTheWay) cli.err << '\n' << path;
+        for (const std::string& path : inTheWay) cli.err << '\n' << EscapeControlCharacters(path);
         cli.err << '\n';
         return kExitFindings;
     }
@@ -51,13 +52,14 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
     for (const std::string& path : inTheWay) {
         const Result<Backup> backup = BackUpBeforeWriting(path);
         if (!backup) {
-            cli.err << "error: " << backup.error().Text() << "; nothing was written\n";
+            cli.err << "error: " << EscapeControlCharacters(backup.error().Text())
+                    << "; nothing was written\n";
             return kExitReadFailure;
         }
-        if (!backup->notice.empty()) cli.err << "note: " << backup->notice << '\n';
+        if (!backup->notice.empty()) cli.err << "note: " << EscapeControlCharacters(backup->notice) << '\n';
     }
     if (Status s = WriteCampaign(campaign, options.folder); !s) {
-        cli.err << "error: " << s.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(s.error().Text()) << '\n';
         return kExitReadFailure;
     }
     return kExitPass;

@@ -7,6 +7,7 @@
 #include "campaign_text/campaign_folder.h"
 #include "cli/cli_load.h"
 #include "cli/commands.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -24,15 +25,16 @@ int Export(const ExportOptions& options, CliContext& cli) {
         return *failed;
     Result<CampaignText> campaign = CampaignOfGame(data);
     if (!campaign) {
-        cli.err << "error: " << campaign.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(campaign.error().Text()) << '\n';
         return kExitReadFailure;
     }
     if (Status written = WriteCampaignText(*campaign, options.out); !written) {
-        cli.err << "error: " << written.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
     cli.out << "Wrote " << kCampaignFileName << " and " << campaign->maps.size() << " map file"
-            << (campaign->maps.size() == 1 ? "" : "s") << " into " << options.out << '\n';
+            << (campaign->maps.size() == 1 ? "" : "s") << " into " << EscapeControlCharacters(options.out)
+            << '\n';
     return kExitPass;
 }
 

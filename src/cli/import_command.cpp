@@ -15,6 +15,7 @@
 #include "commands/open_tables.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/file_io.h"
+#include "platform/text.h"
 
 namespace bw::cli {
 
@@ -56,10 +57,12 @@ std::string WriteQuestion(const ImportPlan& plan) {
 
 void ListWrites(const ImportPlan& plan, std::ostream& out) {
     for (std::size_t i = 0; i < plan.mapWrites.size(); ++i) {
-        out << (plan.createsMapFile[i] ? "  new map file " : "  map file ") << plan.mapWrites[i].path << '\n';
+        out << (plan.createsMapFile[i] ? "  new map file " : "  map file ")
+            << EscapeControlCharacters(plan.mapWrites[i].path) << '\n';
     }
     if (plan.writeTables) {
-        out << (plan.target.patchFile ? "  patch file " : "  tables of ") << plan.target.tablesPath << '\n';
+        out << (plan.target.patchFile ? "  patch file " : "  tables of ")
+            << EscapeControlCharacters(plan.target.tablesPath) << '\n';
     }
 }
 
@@ -68,7 +71,7 @@ int Import(const ImportOptions& options, CliContext& cli) {
     target.tablesPath = AbsolutePath(options.into);
     target.patchFile = KindOfFile(BaseName(target.tablesPath)) == FileKind::PatchFile;
     if (!target.patchFile && !NamesAnExecutable(target.tablesPath)) {
-        cli.err << "error: " << target.tablesPath
+        cli.err << "error: " << EscapeControlCharacters(target.tablesPath)
                 << ": --into takes an executable (CC4.EXE) or a patch file (.bwp)\n";
         return kExitUsage;
     }
@@ -76,27 +79,30 @@ int Import(const ImportOptions& options, CliContext& cli) {
 
     Result<CampaignTextRead> read = ReadCampaignText(options.folder);
     if (!read) {
-        cli.err << "error: " << read.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(read.error().Text()) << '\n';
         return kExitReadFailure;
     }
     if (!read->campaign) {
-        cli.err << "error: the campaign in " << options.folder << " cannot be imported:\n";
-        for (const TextProblem& problem : read->problems) cli.err << problem.Text() << '\n';
+        cli.err << "error: the campaign in " << EscapeControlCharacters(options.folder)
+                << " cannot be imported:\n";
+        for (const TextProblem& problem : read->problems)
+            cli.err << EscapeControlCharacters(problem.Text()) << '\n';
         cli.err << kNothingWritten;
         return kExitFindings;
     }
     Result<ImportPlan> plan = PlanImport(*read->campaign, target);
     if (!plan) {
-        cli.err << "error: " << plan.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(plan.error().Text()) << '\n';
         return kExitReadFailure;
     }
     if (!plan->refusals.empty()) {
-        cli.err << "error: the campaign cannot be imported into " << target.mapsFolder << ":\n";
-        for (const std::string& refusal : plan->refusals) cli.err << refusal << '\n';
+        cli.err << "error: the campaign cannot be imported into "
+                << EscapeControlCharacters(target.mapsFolder) << ":\n";
+        for (const std::string& refusal : plan->refusals) cli.err << EscapeControlCharacters(refusal) << '\n';
         cli.err << kNothingWritten;
         return kExitFindings;
     }
-    for (const std::string& note : plan->notes) cli.err << "note: " << note << '\n';
+    for (const std::string& note : plan->notes) cli.err << "note: " << EscapeControlCharacters(note) << '\n';
     if (plan->WritesNothing()) {
         cli.out << "Nothing to write: the files already hold the campaign.\n";
         return kExitPass;
@@ -105,7 +111,8 @@ int Import(const ImportOptions& options, CliContext& cli) {
         const std::vector<CheckFinding> findings = CheckFindings(plan->result);
         if (!findings.empty()) {
             cli.err << "error: the campaign does not pass the check:";
-            for (const CheckFinding& f : findings) cli.err << '\n' << FindingMessage(f, plan->result.Roster);
+            for (const CheckFinding& f : findings)
+                cli.err << '\n' << EscapeControlCharacters(FindingMessage(f, plan->result.Roster));
             cli.err << '\n' << kNothingWritten;
             return kExitFindings;
         }
@@ -125,10 +132,10 @@ int Import(const ImportOptions& options, CliContext& cli) {
     std::vector<std::string> written;
     Result<SaveReport> saved = CarryOutImport(*plan, written);
     if (!saved) {
-        cli.err << "error: " << saved.error().Text() << '\n';
+        cli.err << "error: " << EscapeControlCharacters(saved.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    if (!saved->notice.empty()) cli.err << "note: " << saved->notice << '\n';
+    if (!saved->notice.empty()) cli.err << "note: " << EscapeControlCharacters(saved->notice) << '\n';
     cli.out << "Wrote " << written.size() << " file" << (written.size() == 1 ? "" : "s") << ".\n";
     return kExitPass;
 }

@@ -5,6 +5,7 @@
 
 #include "cli/cli_link.h"
 #include "cli/commands.h"
+#include "platform/text.h"
 #include "ui/link/link_planner.h"
 
 namespace bw::cli {
@@ -20,17 +21,6 @@ struct LinkOptions {
     std::optional<std::string> slot;
     std::optional<std::string> slotBack;
 };
-
-// A number argument within 0..last, or nothing (the text is then reported).
-std::optional<int> NumberIn(const std::string& text, int last) {
-    if (text.empty() || text.size() > 3) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value <= last ? std::optional<int>(value) : std::nullopt;
-}
 
 int Link(const LinkOptions& options, CliContext& cli) {
     struct Pick {
@@ -48,7 +38,7 @@ int Link(const LinkOptions& options, CliContext& cli) {
         pick.value = NumberIn(**pick.text, pick.last);
         if (!pick.value) {
             cli.err << "error: " << pick.name << " takes a number from 0 to " << pick.last << ", not \""
-                    << **pick.text << "\"\n";
+                    << EscapeControlCharacters(**pick.text) << "\"\n";
             return kExitUsage;
         }
     }

@@ -5,6 +5,7 @@
 // name with control characters stays on its line.
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <streambuf>
 
@@ -97,6 +98,31 @@ TEST_F(CliSafety, DemoReplacesNothingWithoutForceAndBacksUpWithIt) {
     EXPECT_EQ(test::ReadBytes(exe_), ExecutableImage(BuildDemoCampaign()));
 }
 
+// Folders stand at the usual backup names of a map file and of the executable, so an import backs
+// them up under numbered names and says which, as apply does.
+TEST_F(CliSafety, ImportNamesTheBackupsItHadToNumber) {
+    Campaign changed = BuildDemoCampaign();
+    changed.tables.StrMap[5].Left = 333;
+    StoreFixedText("Renamed", changed.maps[0].records.Locations[9].Name);
+    const std::string other = test::WriteCampaignFixture(changed, "-changed");
+    const std::string text = JoinPath(other, "text");
+    ASSERT_EQ(RunCliInProcess({"export", JoinPath(other, kExeName), "--out", text}).status, 0);
+    const std::string map = JoinPath(JoinPath(game_, kMapsFolderName), changed.maps[0].fileName);
+    for (const std::string& usual : {map + ".bak", exe_ + ".bak"}) {
+        fs::create_directory(fs::path(std::u8string(usual.begin(), usual.end())));
+    }
+    const std::vector<std::uint8_t> mapBefore = test::ReadBytes(map);
+    const CliRun run = RunCliInProcess({"import", text, "--into", exe_, "--no-check", "--yes"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& numbered : {map + ".1.bak", exe_ + ".1.bak"}) {
+        EXPECT_NE(run.err.find("so the backup is " + numbered), std::string::npos) << numbered << '\n'
+                                                                                   << run.err;
+    }
+    EXPECT_NE(run.err.find("note: "), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadBytes(map + ".1.bak"), mapBefore);
+    EXPECT_NE(test::ReadBytes(map), mapBefore);
+}
+
 TEST_F(CliSafety, AnEmptyGameFolderIsWrongUsage) {
     const CliRun run = RunCliInProcess({"check", patch_, "--game-folder", ""});
     EXPECT_EQ(run.status, 64);
@@ -148,6 +174,94 @@ TEST(CliNames, WithControlCharactersStayOnTheirLineEscaped) {
         << "JSON keeps the name as it is";
     EXPECT_EQ(lines, static_cast<std::size_t>(std::count(json.out.begin(), json.out.end(), '{')));
 }
+
+// Every command that prints a name prints it escaped: here the game folder, a map file and a typed
+// argument hold CR, LF and ESC, and no line of output takes them raw.
+struct EscapedNameCase {
+    const char* command;
+    int status;
+    std::function<std::vector<std::string>(const std::string& game)> args;
+};
+
+void PrintTo(const EscapedNameCase& c, std::ostream* os) { *os << c.command; }
+
+class CliNamesOfEveryCommand : public ::testing::TestWithParam<EscapedNameCase> {};
+
+TEST_P(CliNamesOfEveryCommand, AreEscaped) {
+    Campaign c = BuildDemoCampaign();
+    c.maps[1].fileName = "Bell\r\nmoor\x1b.btd";
+    const std::string game = test::WriteCampaignFixture(c, "-odd\r\nname\x1b");
+    const CliRun run = RunCliInProcess(GetParam().args(game));
+    EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
+    const std::string all = run.out + run.err;
+    EXPECT_NE(all.find("\\r\\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("\\x1b"), std::string::npos) << all;
+    EXPECT_EQ(all.find('\r'), std::string::npos) << all;
+    EXPECT_EQ(all.find('\x1b'), std::string::npos) << all;
+}
+
+// Two maps of the demo that are linked, map 1 (the odd file name) one of them.
+std::string LinkedToMapOne() {
+    const Campaign c = BuildDemoCampaign();
+    for (int m = 0; m < kMapCount; ++m) {
+        if (m != 1 && c.tables.Connections(1, m) != kNoConnection) return std::to_string(m);
+    }
+    ADD_FAILURE() << "the demo links map 1 to no map";
+    return "0";
+}
+
+std::string PatchOfTheDemo(const std::string& game) {
+    Campaign modded = BuildDemoCampaign();
+    modded.tables.StrMap[5].Left = 333;
+    StrategicData data;
+    AssignTables(data, modded.tables);
+    const std::string patch = JoinPath(game, "mod.bwp");
+    EXPECT_TRUE(WritePatchFile(data, patch).ok());
+    return patch;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CliNamesOfEveryCommand,
+    ::testing::Values(
+        EscapedNameCase{"link", 64,
+                        [](const std::string& game) -> std::vector<std::string> {
+                            return {"link", JoinPath(game, kExeName), "0", "no\r\nmap\x1b"};
+                        }},
+        EscapedNameCase{"unlink", 0,
+                        [](const std::string& game) -> std::vector<std::string> {
+                            return {"unlink", JoinPath(game, kExeName), "1", LinkedToMapOne(), "--no-check",
+                                    "--yes"};
+                        }},
+        EscapedNameCase{"export", 0,
+                        [](const std::string& game) -> std::vector<std::string> {
+                            return {"export", JoinPath(game, kExeName), "--out", JoinPath(game, "text")};
+                        }},
+        EscapedNameCase{
+            "import", 0,
+            [](const std::string& game) -> std::vector<std::string> {
+                const std::string text = JoinPath(game, "text");
+                EXPECT_EQ(RunCliInProcess({"export", JoinPath(game, kExeName), "--out", text}).status, 0);
+                return {"import", text,
+                        "--into", JoinPath(game, "new.bwp"),
+                        "--maps", JoinPath(game, kMapsFolderName),
+                        "--yes"};
+            }},
+        EscapedNameCase{"import of no folder", 2,
+                        [](const std::string& game) -> std::vector<std::string> {
+                            return {"import", JoinPath(game, "missing"), "--into", JoinPath(game, kExeName)};
+                        }},
+        EscapedNameCase{
+            "apply", 0,
+            [](const std::string& game) -> std::vector<std::string> {
+                return {"apply", PatchOfTheDemo(game), JoinPath(game, kExeName), "--yes"};
+            }}),
+    [](const ::testing::TestParamInfo<EscapedNameCase>& param) {
+        std::string name = param.param.command;
+        for (char& ch : name) {
+            if (ch == ' ') ch = '_';
+        }
+        return name;
+    });
 #endif
 
 }  // namespace

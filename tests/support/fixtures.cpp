@@ -2,6 +2,7 @@
 #include "fixtures.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ std::string FreshFolder(const std::string& suffix) {
     for (char& c : name) {
         if (c == '/') c = '_';
     }
+    // A test registered twice (the window tests under Wine: offscreen and @windows) may run twice at
+    // once: each registration has folders of its own.
+    if (const char* registration = std::getenv("BW_TEST_SUFFIX")) name += registration;
     name += suffix;
     // Names of tests can differ in letter case alone (Names/cc4_exe, Names/CC4_EXE), which a
     // case-blind file system would give one folder: the exact name's hash keeps them apart.

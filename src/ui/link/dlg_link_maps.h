@@ -33,8 +33,6 @@ class dlgLinkMaps : public QDialog {
     // The choice shown, and what it makes; the plan is there only while OK is enabled.
     const LinkChoice& Choice() const { return choice_; }
     const std::optional<LinkEdit>& Plan() const { return plan_; }
-    // Why the choice cannot be made, or "" when it can.
-    QString Refusal() const { return refusal_; }
 
   private:
     // The controls of one direction: its arrow, and the exit in the map it starts from.

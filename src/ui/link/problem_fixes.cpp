@@ -73,6 +73,17 @@ std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
            MapText(data, finding.map);
 }
 
+// The fix that adds the connection from -> to with an arrow no connection uses; label starts with what.
+ProblemFix AddConnectionFix(const StrategicData& data, const std::string& what, int from, int to,
+                            const MapPick& pick) {
+    const int arrow = ProposedArrow(data.Connections);
+    const std::string pair = MapText(data, from) + " -> " + MapText(data, to);
+    LinkEdit add;
+    add.name = "Add Connection " + pair;
+    add.connections.push_back({from, to, arrow});
+    return EditFix(what + " " + pair + " (arrow " + ThreeDigits(arrow) + ")", add, pick);
+}
+
 void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::vector<ProblemFix>& fixes) {
     const int m = finding.map;
     const int d = finding.destination;
@@ -83,26 +94,15 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
                                 *link, pick));
     }
     if (finding.rule == CheckRule::ExitWithoutArrow) {
-        const int arrow = ProposedArrow(data.Connections);
-        LinkEdit add;
-        add.name = "Add Connection " + MapText(data, m) + " -> " + MapText(data, d);
-        add.connections.push_back({m, d, arrow});
-        fixes.push_back(EditFix("Add the connection " + MapText(data, m) + " -> " + MapText(data, d) +
-                                    " (arrow " + ThreeDigits(arrow) + ")",
-                                add, MapPick{m, d, -1}));
+        fixes.push_back(AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1}));
         if (std::optional<LinkEdit> unused =
                 SlotEdit(data, files, finding, false, "Make " + SlotText(data, finding) + " unused")) {
             fixes.push_back(EditFix("Make " + SlotText(data, finding) + " unused", *unused, pick));
         }
     }
     if (finding.rule == CheckRule::NoArrowBack) {
-        const int arrow = ProposedArrow(data.Connections);
-        LinkEdit back;
-        back.name = "Add Connection " + MapText(data, d) + " -> " + MapText(data, m);
-        back.connections.push_back({d, m, arrow});
-        fixes.push_back(EditFix("Add the way back " + MapText(data, d) + " -> " + MapText(data, m) +
-                                    " (arrow " + ThreeDigits(arrow) + ")",
-                                back, Listed(data, d) ? MapPick{d, m, -1} : pick));
+        fixes.push_back(
+            AddConnectionFix(data, "Add the way back", d, m, Listed(data, d) ? MapPick{d, m, -1} : pick));
         LinkEdit remove;
         remove.name = "Delete Connection " + MapText(data, m) + " -> " + MapText(data, d);
         remove.connections.push_back({m, d, kNoConnection});

@@ -3,6 +3,7 @@
 // one OK, the dialog's refusals, the strategic map's context menu, Unlink, and undo of a link.
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include <QAction>
@@ -266,6 +267,30 @@ TEST_F(LinkMapsWindow, TheProblemsListFixesAProblemAndAllHalfMadeLinks) {
     ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
     EXPECT_EQ(Problems().size(), 2u);
     EXPECT_EQ(data_.Connections(kCarrow, 3), kNoConnection);
+}
+
+// A folder at Bellmoor.btd.bak: the Problems fix that writes Bellmoor's map file backs it up under a
+// numbered name, and the window says which, as Link Maps does.
+TEST_F(LinkMapsWindow, AProblemsFixNamesABackupItHadToNumber) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps[1].records.Locations[0].TypeCode = 100;  // Bellmoor: no exit back to Ashford
+    OpenCampaign(campaign);
+    const std::string usual = MapPath("Bellmoor.btd.bak");
+    ASSERT_TRUE(
+        std::filesystem::create_directory(std::filesystem::path(std::u8string(usual.begin(), usual.end()))));
+    const std::vector<std::uint8_t> before = ReadBytes(MapPath("Bellmoor.btd"));
+    ProblemsWindow* problems = OpenProblemsWindow();
+    ASSERT_EQ(Problems().size(), 1u);
+    problems->List()->setCurrentRow(0);
+    dialogs_.WillAnswer(Answer::Yes);
+    QTest::mouseClick(problems->FixButton(), Qt::LeftButton);
+    EXPECT_TRUE(Problems().empty());
+    const std::vector<std::string> said = dialogs_.Messages();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("Note: ", 0), 0u) << said[0];
+    EXPECT_NE(said[0].find("so the backup is " + MapPath("Bellmoor.btd.1.bak")), std::string::npos)
+        << said[0];
+    EXPECT_EQ(ReadBytes(MapPath("Bellmoor.btd.1.bak")), before);
 }
 
 TEST_F(LinkMapsWindow, LinkMapsCommitsTheTypedFieldFirstAndARefusedTextStopsIt) {

@@ -70,6 +70,11 @@ TEST_F(FileState, TheTitleNamesTheOpenedFileAndMarksUnsavedChanges) {
 }
 
 TEST_F(FileState, TheTestsSettingsFileIsInTheirOwnHomeInTheBuildTree) {
+#ifdef _WIN32
+    GTEST_SKIP()
+        << "Linux only: under Wine the settings file is under the one APPDATA of the build's Wine prefix, "
+           "so each test keeps its settings in its own fixture folder";
+#endif
     const std::string settings = ProgramSettingsFile();
     EXPECT_EQ(settings.rfind(BW_BINARY_DIR "/test-homes/", 0), 0u) << settings;
 }
@@ -81,10 +86,10 @@ TEST_F(FileState, OpenedFilesAreListedNewestFirstAndKeptForTheNextRun) {
     const std::string second = OpenSecondCampaign();
     EXPECT_TRUE(Recent()->isEnabled());
     EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
-    EXPECT_EQ(ReadRecentFiles(ProgramSettingsFile()), (std::vector<std::string>{second, first}));
+    EXPECT_EQ(ReadRecentFiles(settingsFile_), (std::vector<std::string>{second, first}));
 
     // The next run lists them and opens one without the dialog.
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
@@ -107,13 +112,13 @@ TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
     EXPECT_EQ(dialogs_.Messages().back(),
               "Error: " + gone + " no longer exists. It has been removed from the recent files.");
     EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + kept}));
-    EXPECT_EQ(ReadRecentFiles(ProgramSettingsFile()), (std::vector<std::string>{kept}));
+    EXPECT_EQ(ReadRecentFiles(settingsFile_), (std::vector<std::string>{kept}));
     EXPECT_EQ(TablesOf(data_), tables) << "what was open stays";
 }
 
 TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
-    ASSERT_TRUE(WriteRecentFiles(ProgramSettingsFile(), {"/games/Tom & Jerry/CC4.EXE"}).ok());
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    ASSERT_TRUE(WriteRecentFiles(settingsFile_, {"/games/Tom & Jerry/CC4.EXE"}).ok());
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 /games/Tom && Jerry/CC4.EXE"}));
 }
 

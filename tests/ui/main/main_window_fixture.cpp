@@ -15,13 +15,25 @@
 
 namespace bw::test {
 
-void MainWindowTest::SetUp() {
+std::string FreshSettingsFile() {
+#ifdef _WIN32
+    // Wine gives every program of the prefix the one APPDATA, which tests running side by side
+    // would share: each test keeps the program's settings in a folder of its own.
+    return JoinPath(FreshFolder("-settings"), "Brindlewick.conf");
+#else
     // The settings file of the test's own home in the build tree, as the program finds it; a home
     // outlives a run, so each test starts without the list an earlier run left.
-    if (PathExists(ProgramSettingsFile())) {
-        ASSERT_TRUE(RemoveFile(ProgramSettingsFile()).ok());
+    const std::string file = ProgramSettingsFile();
+    if (PathExists(file)) {
+        EXPECT_TRUE(RemoveFile(file).ok()) << file;
     }
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    return file;
+#endif
+}
+
+void MainWindowTest::SetUp() {
+    settingsFile_ = FreshSettingsFile();
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
 }

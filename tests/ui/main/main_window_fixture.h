@@ -97,10 +97,14 @@ class MainWindowTest : public ::testing::Test {
     FixedInstallLocation installLocation_;
     std::unique_ptr<Form1> window_;
     std::string folder_;
+    std::string settingsFile_;  // the program's settings file for this test
 };
 
 // The demo campaign with its first map's connections replaced by these (destination, arrow) pairs.
 Campaign DemoWithConnectionsOfMap0(const std::vector<std::pair<int, int>>& connections);
+
+// The program's settings file for the running test, without what an earlier run left in it.
+std::string FreshSettingsFile();
 
 // Saves a picture for the README as name in the folder BW_SCREENSHOT_DIR names (`make screenshots`
 // sets it, in the build tree); an ordinary test run saves nothing.

@@ -52,12 +52,11 @@ TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheMainWindowAndWhereItWasLef
     problems->setGeometry(left);
     QCoreApplication::processEvents();
     problems->close();
-    EXPECT_EQ(StoredWindowPlace(ProgramSettingsFile(), "Problems"),
-              std::optional<QRect>(problems->geometry()));
+    EXPECT_EQ(StoredWindowPlace(settingsFile_, "Problems"), std::optional<QRect>(problems->geometry()));
 
     // The next run.
     const QRect kept = problems->geometry();
-    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, ProgramSettingsFile());
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
     ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
@@ -67,7 +66,7 @@ TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheMainWindowAndWhereItWasLef
 }
 
 TEST(WindowPlaces, EachWindowsPlaceIsKeptBesideTheOthersAndABadOneIsIgnored) {
-    const std::string settings = ProgramSettingsFile();
+    const std::string settings = FreshSettingsFile();
     StoreWindowPlaces(settings, {{"StrategicMap", QRect(1, 2, 300, 400)}});
     StoreWindowPlaces(settings, {{"Problems", QRect(5, 6, 70, 80)}});
     EXPECT_EQ(StoredWindowPlace(settings, "StrategicMap"), std::optional<QRect>(QRect(1, 2, 300, 400)));

@@ -68,7 +68,14 @@ class EditBtdDialog : public ::testing::Test {
         QTest::mouseClick(dialog_->windowHandle(), Qt::LeftButton, {}, w->mapTo(dialog_.get(), local));
     }
     void Click(QWidget* w) { ClickAt(w, w->rect().center()); }
-    void ClickRow(int row) { ClickAt(list_->viewport(), list_->visualItemRect(list_->item(row)).center()); }
+    // A row the list does not show (the windows style's rows are taller) is first scrolled to, as the
+    // user would.
+    void ClickRow(int row) {
+        list_->scrollToItem(list_->item(row));
+        const QRect rect = list_->visualItemRect(list_->item(row));
+        ASSERT_TRUE(list_->viewport()->rect().contains(rect.center())) << "row " << row << " is not shown";
+        ClickAt(list_->viewport(), rect.center());
+    }
     // Replaces a line field's text as the user would: focus, select all, type.
     void TypeInto(QLineEdit* field, const QString& text) {
         Click(field);
