@@ -189,25 +189,26 @@ std::optional<MapItemRef> MapScene::RefOf(const QGraphicsItem* item) {
 template <typename Key, typename Shape, typename KeyOf, typename SelectedOf, typename Draw>
 void MapScene::Follow(DrawnMap<Key, Shape>& drawn, const std::vector<Shape>& shapes, KeyOf keyOf,
                       SelectedOf selectedOf, Draw draw) {
-    DrawnMap<Key, Shape> kept;
+    // The drawn shapes are updated where they are; those no shape names any more go afterwards.
+    ++showing_;
     for (const Shape& shape : shapes) {
         const bool selected = selectedOf(shape);
-        const Key key = keyOf(shape);
-        auto node = drawn.extract(key);
-        if (node.empty()) {
-            node = kept.extract(kept.try_emplace(key).first);
-        } else if (node.mapped().shape == shape && node.mapped().selected == selected) {
-            kept.insert(std::move(node));
-            continue;
-        }
-        Drawn<Shape>& entry = node.mapped();
+        auto [place, added] = drawn.try_emplace(keyOf(shape));
+        Drawn<Shape>& entry = place->second;
+        entry.shown = showing_;
+        if (!added && entry.shape == shape && entry.selected == selected) continue;
         entry.shape = shape;
         entry.selected = selected;
         std::invoke(draw, this, entry.items, shape, selected);
-        kept.insert(std::move(node));
     }
-    for (auto& [key, gone] : drawn) Remove(gone.items);
-    drawn = std::move(kept);
+    for (auto kept = drawn.begin(); kept != drawn.end();) {
+        if (kept->second.shown == showing_) {
+            ++kept;
+            continue;
+        }
+        Remove(kept->second.items);
+        kept = drawn.erase(kept);
+    }
 }
 
 void MapScene::Remove(Items& items) {
@@ -217,7 +218,7 @@ void MapScene::Remove(Items& items) {
     items = Items{};
 }
 
-void MapScene::Show(const StrategicScene& shapes, const MapHighlight& highlight) {
+void MapScene::Show(StrategicScene shapes, const MapHighlight& highlight) {
     Follow(
         tiles_, shapes.tiles, [](const TileShape& s) { return s.map; },
         [&](const TileShape& s) { return s.map == highlight.map; }, &MapScene::DrawTile);
@@ -235,7 +236,7 @@ void MapScene::Show(const StrategicScene& shapes, const MapHighlight& highlight)
     Follow(
         hotspots_, shapes.hotspots, [](const HotspotShape& s) { return s.map; },
         [&](const HotspotShape& s) { return s.map == highlight.map; }, &MapScene::DrawHotspot);
-    shown_ = shapes;
+    shown_ = std::move(shapes);
 }
 
 void MapScene::DrawScreen() {

@@ -50,7 +50,7 @@ class MapScene : public QGraphicsScene {
     // Brings the items up to the shapes and the highlight: the first call builds them all, later
     // calls change, add or remove only the items of shapes that differ from the last call's, or whose
     // highlight changed.
-    void Show(const StrategicScene& shapes, const MapHighlight& highlight);
+    void Show(StrategicScene shapes, const MapHighlight& highlight);
 
     // The shapes last shown.
     const StrategicScene& Shown() const { return shown_; }
@@ -83,6 +83,7 @@ class MapScene : public QGraphicsScene {
     struct Drawn {
         Shape shape;
         bool selected = false;
+        unsigned shown = 0;  // the Show that last named the shape
         Items items;
     };
     template <typename Key, typename Shape>
@@ -105,6 +106,7 @@ class MapScene : public QGraphicsScene {
     void DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z);
 
     StrategicScene shown_;
+    unsigned showing_ = 0;  // counts the calls of Follow
     DrawnMap<int, TileShape> tiles_;
     DrawnMap<int, HotspotShape> hotspots_;
     DrawnMap<int, ArrowShape> arrows_;
