@@ -4,16 +4,24 @@
 
 #include "paired_runner.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace bw::bench {
 namespace {
 
 TEST(PairedRunner, TimesTheTwoSidesInAlternatingBatches) {
     std::string calls;
-    const Comparison comparison{
-        "order", [&] { return calls += 'A', true; }, [&] { return calls += 'B', true; }, 1e9, 0, 2};
+    // Each call lasts long enough for any clock to see it: a batch that took no time at all has no
+    // ratio, and a coarse clock (Wine's, under load) would make the comparison unmeasured.
+    const auto call = [&](char side) {
+        calls += side;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return true;
+    };
+    const Comparison comparison{"order", [&] { return call('A'); }, [&] { return call('B'); }, 1e9, 0, 2};
     const Outcome outcome = Measure(comparison, Settings{3, 0});
     EXPECT_TRUE(outcome.measured);
     EXPECT_EQ(calls, "AABBAABBAABBAABB") << "a round not counted, then three timed rounds";
