@@ -17,17 +17,8 @@ constexpr int kColumns = 7;
 constexpr int kCellWidth = 112;
 constexpr int kCellHeight = 84;
 
-StrRecord Rect(int left, int top, int width, int height) {
-    StrRecord r;
-    r.Left = left;
-    r.Top = top;
-    r.Width = width;
-    r.Height = height;
-    return r;
-}
-
 StrRecord TileOf(int map) {
-    return Rect(12 + map % kColumns * kCellWidth, 12 + map / kColumns * kCellHeight, 88, 62);
+    return PlacedRecord(12 + map % kColumns * kCellWidth, 12 + map / kColumns * kCellHeight, 88, 62);
 }
 
 }  // namespace
@@ -38,7 +29,7 @@ Campaign BuildFullCampaign() {
     Campaign campaign;
     ExeTables& t = campaign.tables;
     t.Connections.cells.fill(kNoConnection);
-    for (int a = 0; a < kArrowCount; ++a) t.StrArrow[static_cast<std::size_t>(a)] = Rect(0, 0, 1, 1);
+    for (int a = 0; a < kArrowCount; ++a) t.StrArrow[static_cast<std::size_t>(a)] = PlacedRecord(0, 0, 1, 1);
 
     std::map<std::pair<int, int>, int> arrowOfPair;  // one arrow for both directions of a link
     for (int m = 0; m < kMapCount; ++m) {
@@ -63,8 +54,8 @@ Campaign BuildFullCampaign() {
                 const StrRecord a = TileOf(pair.first);
                 const StrRecord b = TileOf(pair.second);
                 t.StrArrow[static_cast<std::size_t>(it->second)] =
-                    a.Top == b.Top ? Rect(a.Left + a.Width + 4, a.Top + 24, 16, 12)
-                                   : Rect(a.Left + 36, a.Top + a.Height + 5, 12, 16);
+                    a.Top == b.Top ? PlacedRecord(a.Left + a.Width + 4, a.Top + 24, 16, 12)
+                                   : PlacedRecord(a.Left + 36, a.Top + a.Height + 5, 12, 16);
             }
             t.Connections(m, d) = it->second;
             VictoryLocation& exit = map.records.Locations[v++];

@@ -19,19 +19,10 @@ constexpr std::array<const char*, kDemoMaps> kTownNames = {"Ashford", "Bellmoor"
                                                            "Elderby", "Fenwick",  "Galloway", "Harrow",
                                                            "Ivydale", "Juniper",  "Kestrel",  "Larkhill"};
 
-StrRecord Rect(int left, int top, int width, int height) {
-    StrRecord r;
-    r.Left = left;
-    r.Top = top;
-    r.Width = width;
-    r.Height = height;
-    return r;
-}
-
 StrRecord TileOf(int map) {
     const int column = map % kColumns;
     const int row = map / kColumns;
-    return Rect(40 + column * 190, 50 + row * 180, 150, 130);
+    return PlacedRecord(40 + column * 190, 50 + row * 180, 150, 130);
 }
 
 Hotspot CentreOf(const StrRecord& tile) {
@@ -46,11 +37,11 @@ StrRecord ArrowBetween(int from, int to) {
     if (a.Top == b.Top) {  // neighbours in a row
         const int gapLeft = std::min(a.Left, b.Left) + a.Width;
         const int top = a.Top + (b.Left > a.Left ? 35 : 80);
-        return Rect(gapLeft + 8, top, 24, 16);
+        return PlacedRecord(gapLeft + 8, top, 24, 16);
     }
     const int gapTop = std::min(a.Top, b.Top) + a.Height;
     const int left = a.Left + (b.Top > a.Top ? 40 : 90);
-    return Rect(left, gapTop + 17, 16, 24);
+    return PlacedRecord(left, gapTop + 17, 16, 24);
 }
 
 void SetName(VictoryLocation& location, const std::string& name) { StoreFixedText(name, location.Name); }
@@ -69,8 +60,8 @@ Campaign BuildDemoCampaign() {
     ExeTables& t = campaign.tables;
     t.Connections.cells.fill(kNoConnection);
     // Unused map slots and arrows still have to pass the check: a 1 x 1 rectangle in the corner.
-    for (int m = 0; m < kMapCount; ++m) t.StrMap[static_cast<std::size_t>(m)] = Rect(0, 0, 1, 1);
-    for (int a = 0; a < kArrowCount; ++a) t.StrArrow[static_cast<std::size_t>(a)] = Rect(0, 0, 1, 1);
+    for (int m = 0; m < kMapCount; ++m) t.StrMap[static_cast<std::size_t>(m)] = PlacedRecord(0, 0, 1, 1);
+    for (int a = 0; a < kArrowCount; ++a) t.StrArrow[static_cast<std::size_t>(a)] = PlacedRecord(0, 0, 1, 1);
 
     std::array<std::vector<int>, kDemoMaps> neighbours;
     for (int m = 0; m < kDemoMaps; ++m) {

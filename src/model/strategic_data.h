@@ -35,6 +35,10 @@ struct StrRecord {
 
     friend bool operator==(const StrRecord&, const StrRecord&) = default;
 };
+// A record placed at (left, top) with the given size, its first three fields zero.
+inline StrRecord PlacedRecord(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    return StrRecord{.Left = left, .Top = top, .Width = width, .Height = height};
+}
 using StrMapEntry = StrRecord;
 using StrArrowEntry = StrRecord;
 

@@ -120,9 +120,11 @@ std::uint64_t NextData(int fd, std::uint64_t offset, std::uint64_t size) {
 void KeepOwnerAndMode(int fd, const std::string& like) {
     struct stat info {};
     if (::stat(like.c_str(), &info) != 0) return;
-    // Owner first: changing it may clear the set-user-ID bits, which the mode then puts back. Only the
-    // owner's own files or root may change it; otherwise the save's user owns the new file.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), info.st_gid);
+    // Owner first: changing it may clear the set-user-ID bits, which the mode then puts back. Only root
+    // may give the file to another owner; a member of the group may still keep the group. Failing both,
+    // the new file belongs to the user who saves it, as any new file does.
+    [[maybe_unused]] const bool kept =
+        ::fchown(fd, info.st_uid, info.st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) == 0;
     (void)::fchmod(fd, info.st_mode & 07777);
 }
 
