@@ -49,6 +49,7 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
     fixAll_->setObjectName(QStringLiteral("cmdFixAllLinks"));
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 6, 6, 6);
+    buttons->setSpacing(6);  // not the outer layout's none
     buttons->addWidget(fix_);
     buttons->addWidget(fixAll_);
     buttons->addStretch();
@@ -148,22 +149,31 @@ void ProblemsWindow::ShowStatus(const QString& text, int milliseconds) {
 }
 
 void ProblemsWindow::FitLongestText() {
-    int widest = 0;
-    for (int row = 0; row < list_->count(); ++row) {
-        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(list_->item(row)->text()));
-    }
-    // The icon, the item's margins, the frame and a vertical scroll bar.
-    const int needed = widest + list_->iconSize().width() + 16 + 2 * list_->frameWidth() +
-                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    if (list_->count() == 0) return;
+    list_->ensurePolished();
+    // A row as the list draws it (icon, margins, text), in a frame, beside a vertical scroll bar:
+    // a longer list scrolls, and its rows must fit then too.
+    const int needed = list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+                       list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
     const QScreen* screen = this->screen();
-    const int room = screen != nullptr ? screen->availableGeometry().width() - 40 : needed;
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    const int room = available.isEmpty() ? needed : available.width() - 40;
+    const int width = std::min(needed, room);
     // Only ever wider, so that the user's own size is kept when it is enough.
-    if (width() < std::min(needed, room)) resize(std::min(needed, room), height());
+    if (this->width() >= width) return;
+    resize(width, height());
+    // A window that grows past the screen's edge would hide the ends of the lines it grew for.
+    if (isVisible() && !available.isEmpty()) {
+        const int over = frameGeometry().right() - available.right();
+        if (over > 0) move(std::max(available.left(), x() - over), y());
+    }
 }
 
 void ProblemsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (stale_) Sync();
+    // The place kept from an earlier run may be narrower than today's problems need.
+    FitLongestText();
 }
 
 void ProblemsWindow::lstProblems_Activated(QListWidgetItem* item) {

@@ -48,7 +48,8 @@ class ProblemsWindow : public QWidget {
     void cmdFix_Click();
     void cmdFixAllLinks_Click();
     void ShowButtons();
-    // Widens the window, within the screen, until the longest problem fits.
+    // Widens the window, within the screen, until the longest problem fits beside a scroll bar,
+    // moving it left where it would grow past the screen's edge. Never narrows it.
     void FitLongestText();
 
     CampaignHost& host_;

@@ -4,17 +4,34 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
 #include "check/consistency_check.h"
 #include "model/table_blocks.h"
+#include "ui/main/window_places.h"
 #include "ui/strategic_map/problems.h"
 
 namespace bw::test {
 namespace {
 
 using ProblemsList = CampaignViewsTest;
+
+// Every row of the list fits beside its scroll bar, measured as the list's own item delegate lays
+// the row out (icon, margins and text), so that no line ends in an ellipsis.
+void ExpectEveryRowWhole(const QListWidget* list) {
+    ASSERT_GT(list->count(), 0);
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        const int needed =
+            list->visualItemRect(item).left() + list->sizeHintForIndex(list->indexFromItem(item)).width();
+        EXPECT_LE(needed, list->viewport()->width()) << item->text().toStdString();
+        EXPECT_EQ(item->toolTip(), item->text());
+    }
+}
 
 TEST_F(ProblemsList, ListsTheChecksFindingsEachWithAnErrorIconAndTheirCountInTheTitle) {
     ASSERT_NE(OpenProblemsWindow(), nullptr);
@@ -138,15 +155,61 @@ TEST_F(ProblemsList, AnEmptyListSaysWhyAndEveryProblemIsShownWhole) {
     EXPECT_TRUE(problemsWindow_->List()->isVisible());
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(problemsWindow_->EmptyText().isEmpty());
-    int widest = 0;
-    for (int row = 0; row < problemsWindow_->List()->count(); ++row) {
-        const QListWidgetItem* item = problemsWindow_->List()->item(row);
-        EXPECT_EQ(item->toolTip(), item->text());
-        widest = std::max(widest, problemsWindow_->List()->visualItemRect(item).left() +
-                                      problemsWindow_->List()->iconSize().width() +
-                                      problemsWindow_->List()->fontMetrics().horizontalAdvance(item->text()));
+    ExpectEveryRowWhole(problemsWindow_->List());
+}
+
+// More problems than the window has rows for: the list scrolls, and the longest still fits beside
+// the scroll bar.
+TEST_F(ProblemsList, RowsAreWholeAlsoBesideTheScrollBar) {
+    Campaign campaign = BuildDemoCampaign();
+    for (StrMapEntry& map : campaign.tables.StrMap) map.Width = 0;
+    OpenCampaign(campaign);
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    ASSERT_TRUE(problemsWindow_->List()->verticalScrollBar()->isVisible());
+    ExpectEveryRowWhole(problemsWindow_->List());
+}
+
+// A place kept from an earlier run, narrow and at the screen's right edge, is widened for today's
+// problems, and the window is moved left so that it stays on the screen.
+TEST_F(ProblemsList, AWindowLeftNarrowAtTheScreensEdgeOpensWideEnoughAndStaysOnTheScreen) {
+    const QRect screen = window_->screen()->availableGeometry();
+    const QRect left(screen.right() - 320, screen.top() + 300, 300, 200);
+    StoreWindowPlaces(settingsFile_, {{"Problems", left}});
+    OpenCampaign(BuildDemoCampaign());
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    EXPECT_GT(problemsWindow_->width(), left.width());
+    EXPECT_EQ(problemsWindow_->height(), left.height()) << "only as wide as needed: the height is the user's";
+    ExpectEveryRowWhole(problemsWindow_->List());
+    EXPECT_TRUE(screen.contains(problemsWindow_->frameGeometry()))
+        << "the ends of the lines are on the screen";
+}
+
+// Fix and Fix All Links: one height, side by side with room between them, whichever is enabled.
+TEST_F(ProblemsList, TheButtonsHaveOneHeightAndStandApart) {
+    OpenCampaign(BuildDemoCampaign());
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    const QPushButton* fix = problemsWindow_->FixButton();
+    const QPushButton* fixAll = problemsWindow_->FixAllButton();
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "a problem selected" : "none selected");
+        problemsWindow_->List()->setCurrentRow(selected ? 0 : -1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(fix->isEnabled(), selected);
+        ASSERT_TRUE(fixAll->isEnabled());
+        EXPECT_EQ(fix->height(), fixAll->height());
+        EXPECT_EQ(fix->y(), fixAll->y());
+        EXPECT_GE(fix->height(), fix->sizeHint().height());
+        EXPECT_GE(fixAll->height(), fixAll->sizeHint().height());
+        EXPECT_GE(fixAll->x() - (fix->x() + fix->width()), 4) << "the buttons do not touch";
+        EXPECT_GE(fixAll->width(), fixAll->sizeHint().width()) << "its text is not squeezed";
     }
-    EXPECT_GE(problemsWindow_->List()->viewport()->width(), widest) << "the longest text is not cut";
 }
 
 }  // namespace
