@@ -158,6 +158,26 @@ void ShowStartOfLongText(QLineEdit* field) {
     show(field->text());
 }
 
+void ShowLongChoiceInTooltip(QComboBox* dropDown) {
+    const auto show = [dropDown] {
+        QStyleOptionComboBox option;
+        option.initFrom(dropDown);
+        option.editable = dropDown->isEditable();
+        option.frame = dropDown->hasFrame();
+        option.subControls = QStyle::SC_All;
+        // The label is drawn inside the edit field less a pixel on each side.
+        const int room =
+            dropDown->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, dropDown)
+                .width() -
+            2;
+        const QString text = dropDown->currentText();
+        dropDown->setToolTip(dropDown->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+    };
+    QObject::connect(dropDown, &QComboBox::currentIndexChanged, dropDown, show);
+    show();
+}
+
 void FitLabelsToText(QWidget* window) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (label->wordWrap()) continue;

@@ -29,6 +29,10 @@ void ShowBlankRowsAsDashes(QComboBox* dropDown);
 // is set) while the field is not being typed in, and the whole text in the field's tooltip.
 void ShowStartOfLongText(QLineEdit* field);
 
+// A chosen entry wider than the closed drop-down's room for it (its start shows there) is given
+// whole in the drop-down's tooltip; an entry that fits gets none.
+void ShowLongChoiceInTooltip(QComboBox* dropDown);
+
 // Widens every one-line label of the window whose text does not fit its place at the window's
 // font: to the right, or to the left for a right-aligned one.
 void FitLabelsToText(QWidget* window);

@@ -36,6 +36,7 @@ dlgEditBTD::dlgEditBTD(StrategicData& strategicData, int mapPosition,
     UseNarrowDropDown(ui_->cboVLType);
     UseNarrowDropDown(ui_->cboVLDest);
     ShowBlankRowsAsDashes(ui_->cboVLDest);
+    ShowLongChoiceInTooltip(ui_->cboVLDest);
     FitLabelsToText(this);
     for (QLineEdit* field : {ui_->txtVLName, ui_->txtVLX, ui_->txtVLY, ui_->txtFileName})
         ShowStartOfLongText(field);

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Nothing cut off: drop-down lists of about twenty rows that scroll and are as wide as their texts,
-// labels that fit their texts, and numbers wider than their field shown from their start.
+// Nothing cut off or covered: drop-down lists of about twenty rows that scroll and are as wide as their
+// texts, controls that fit their texts and do not overlap, and numbers wider than their field shown
+// from their start.
 
 #include <QAbstractItemView>
 #include <QDialog>
-#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
+#include "layout_checks.h"
 #include "main_window_fixture.h"
 
 namespace bw::test {
@@ -58,11 +59,7 @@ TEST_F(NothingCutOff, TheAddConnectionListIsAsWideAsItsLongestMapName) {
             QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
                               w->mapTo(dialog, w->rect().center()));
         });
-        for (QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (!label->wordWrap()) {
-                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-            }
-        }
+        EXPECT_EQ(CutOrCovered(dialog), std::vector<std::string>{});
         dialog->reject();
     });
     Click(Button("cmdAddConnection"));
@@ -70,10 +67,10 @@ TEST_F(NothingCutOff, TheAddConnectionListIsAsWideAsItsLongestMapName) {
     EXPECT_FALSE(list.scrolls) << "twelve maps fit";
 }
 
-TEST_F(NothingCutOff, EveryLabelOfTheMainWindowFitsItsText) {
-    for (QLabel* label : window_->findChildren<QLabel*>()) {
-        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
-    }
+TEST_F(NothingCutOff, NothingInTheMainWindowIsCutOrCovered) {
+    EXPECT_EQ(CutOrCovered(window_->centralWidget()), std::vector<std::string>{}) << "empty";
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_EQ(CutOrCovered(window_->centralWidget()), std::vector<std::string>{}) << "with the demo open";
 }
 
 TEST_F(NothingCutOff, ANumberWiderThanItsFieldShowsItsStartAndTheWholeValueInItsTooltip) {

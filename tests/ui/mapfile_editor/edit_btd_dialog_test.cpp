@@ -25,6 +25,7 @@
 #include "check/consistency_check.h"
 #include "fake_dialogs.h"
 #include "fixtures.h"
+#include "layout_checks.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/qt/typing_limits.h"
 #include "ui/mapfile_editor/dlg_edit_btd.h"
@@ -108,22 +109,25 @@ class EditBtdDialog : public ::testing::Test {
 
 struct Placement {
     const char* name;
-    QRect geometry;  // twips / 15, relative to the parent
+    QRect geometry;  // pixels, relative to the parent
 };
 
 TEST_F(EditBtdDialog, ControlsSitWhereTheDesignPlacesThem) {
     Open();
     EXPECT_EQ(dialog_->windowTitle(), "Edit Map BTD File");
-    EXPECT_EQ(dialog_->size(), QSize(557, 331));
+    EXPECT_EQ(dialog_->size(), QSize(607, 331));
     EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize());
     const Placement placements[] = {
-        {"Frame1", {8, 24, 177, 257}},          {"lstVLs", {8, 24, 161, 95}},
-        {"txtVLName", {72, 128, 97, 19}},       {"txtVLX", {72, 152, 33, 21}},
-        {"txtVLY", {72, 176, 33, 21}},          {"cboVLType", {72, 200, 97, 21}},
-        {"cboVLDest", {72, 224, 97, 21}},       {"txtFileName", {280, 32, 89, 19}},
-        {"txtAlliedBrief", {192, 80, 353, 89}}, {"txtAxisBrief", {192, 200, 353, 81}},
-        {"cmdHelp", {456, 24, 81, 25}},         {"OKButton", {193, 296, 81, 25}},
-        {"CancelButton", {283, 296, 81, 25}},
+        // The left column is wider than the first design's by 50 pixels, so that the drop-downs show
+        // their entries whole (see NothingIsCutOrCoveredWithTheWidestMapFileName); the right column
+        // moves with it.
+        {"Frame1", {8, 24, 227, 257}},          {"lstVLs", {8, 24, 211, 95}},
+        {"txtVLName", {72, 128, 147, 19}},      {"txtVLX", {72, 152, 33, 21}},
+        {"txtVLY", {72, 176, 33, 21}},          {"cboVLType", {72, 200, 147, 21}},
+        {"cboVLDest", {72, 224, 147, 21}},      {"txtFileName", {330, 32, 89, 19}},
+        {"txtAlliedBrief", {242, 80, 353, 89}}, {"txtAxisBrief", {242, 200, 353, 81}},
+        {"cmdHelp", {506, 24, 81, 25}},         {"OKButton", {243, 296, 81, 25}},
+        {"CancelButton", {333, 296, 81, 25}},
     };
     for (const Placement& p : placements) {
         EXPECT_EQ(Find<QWidget>(p.name)->geometry(), p.geometry) << p.name;
@@ -337,6 +341,34 @@ TEST_F(EditBtdDialog, TheDestinationListFitsItsNamesAndMarksItsBlankRows) {
     for (QLabel* label : dialog_->findChildren<QLabel*>()) {
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
+}
+
+// Nothing cut off or covered, with the widest entry the destination list can get from a name
+// this dialog writes: eight of the widest letter, the extension in capitals as a scan may find it.
+TEST_F(EditBtdDialog, NothingIsCutOrCoveredWithTheWidestMapFileName) {
+    campaign_.maps[1].fileName = "WWWWWWWW.BTD";
+    Open();
+    ASSERT_EQ(dest_->itemText(1), "001 WWWWWWWW.BTD");
+    EXPECT_EQ(test::CutOrCovered(dialog_.get()), std::vector<std::string>{});
+    ClickRow(0);  // an exit to that map
+    ASSERT_EQ(dest_->currentIndex(), 1);
+    EXPECT_TRUE(dest_->toolTip().isEmpty()) << "a text that fits needs no tooltip";
+}
+
+// A map file named by hand may be longer than any box: the closed box shows its start, and the
+// whole text in its tooltip, which follows the choice.
+TEST_F(EditBtdDialog, ADestinationLongerThanItsBoxIsShownWholeInItsTooltip) {
+    campaign_.maps[1].fileName = "The long road to Bellmoor bridge.btd";
+    Open();
+    const QString longText = dest_->itemText(1);
+    ASSERT_GT(dest_->fontMetrics().horizontalAdvance(longText), test::TextRoomOf(dest_));
+    ClickRow(0);
+    ASSERT_EQ(dest_->currentIndex(), 1);
+    EXPECT_EQ(dest_->toolTip().toStdString(), longText.toStdString());
+
+    Choose(dest_, 2);
+    EXPECT_EQ(dest_->currentText(), "002 Carrow.btd");
+    EXPECT_TRUE(dest_->toolTip().isEmpty());
 }
 
 // --- the tile fields' commit ---
