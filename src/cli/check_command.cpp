@@ -71,11 +71,21 @@ void AddCheckCommand(CommandSet& commands, CliContext& cli) {
               "destinationIndex, victoryLocation, arrow (null where the rule names none)");
     sub->Callback([options, &cli] {
         StrategicData data;
-        if (std::optional<int> failed = LoadForCli(options->file, options->gameFolder, data, cli.err)) {
+        ScanReport report;
+        if (std::optional<int> failed =
+                LoadForCli(options->file, options->gameFolder, data, cli.err, &report)) {
             cli.exitCode = *failed;
             return;
         }
         cli.exitCode = PrintFindings(data, options->json, cli.out);
+        // The check sees only the map files that can be read; without the others it would pass for
+        // want of them, and every save refuses then.
+        if (!report.unreadable.empty()) {
+            cli.err << "error: not every map file of " << EscapeControlCharacters(data.GameFolder)
+                    << " can be read (see the warnings above), so the check cannot pass; every save "
+                       "refuses until they can be read\n";
+            cli.exitCode = kExitReadFailure;
+        }
     });
 }
 

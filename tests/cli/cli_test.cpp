@@ -122,6 +122,44 @@ TEST(CliCheck, ReadFailuresAndWrongUsageHaveTheirOwnStatus) {
     }
 }
 
+// Every save refuses while the Maps folder is missing or a map file cannot be read, since the check
+// would pass for want of them: check must not pass then either, in text or in JSON.
+TEST(CliCheck, DoesNotPassWhileMapFilesCannotBeRead) {
+    const std::string noMaps = test::WriteCampaignFixture(BuildDemoCampaign(), "no-maps");
+    const std::string exe = JoinPath(noMaps, "CC4.EXE");
+    StrategicData data;
+    AssignTables(data, BuildDemoCampaign().tables);
+    ASSERT_TRUE(WritePatchFile(data, JoinPath(noMaps, "Mod.bwp")).ok());
+    ASSERT_TRUE(test::RenameForTest(JoinPath(noMaps, "Maps"), JoinPath(noMaps, "Maps-moved-away")));
+    const std::string shortMap = test::WriteCampaignFixture(BuildDemoCampaign(), "short-map");
+    test::WriteBytes(JoinPath(JoinPath(shortMap, "Maps"), "Carrow.btd"), std::vector<std::uint8_t>(10, 0));
+    const struct {
+        std::vector<std::string> args;
+        const char* warning;
+        bool findings;  // the maps after the one left out move up, and their links disagree
+    } cases[] = {
+        {{"check", exe}, "No Maps folder", false},
+        {{"check", JoinPath(noMaps, "Mod.bwp"), "--game-folder", noMaps}, "No Maps folder", false},
+        {{"check", JoinPath(shortMap, "CC4.EXE")}, "Carrow.btd", true},
+    };
+    for (const auto& c : cases) {
+        for (const bool asJson : {false, true}) {
+            std::vector<std::string> args = c.args;
+            if (asJson) args.push_back("--json");
+            const CliRun run = RunCli(args);
+            EXPECT_EQ(run.status, 2) << args[1] << (asJson ? " --json" : "") << "\n" << run.err;
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("the check cannot pass"), std::string::npos) << run.err;
+            if (asJson) {
+                EXPECT_TRUE(nlohmann::json::parse(run.out).is_array()) << run.out;
+            }
+            if (!c.findings) {
+                EXPECT_EQ(run.out, asJson ? "[]\n" : "");
+            }
+        }
+    }
+}
+
 TEST(CliDump, GivesEveryTableAsJsonWithExactlyTheDocumentedKeys) {
     Campaign c = BuildDemoCampaign();
     c.tables.StrMap[4].Field2 = -77;
