@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
-.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package windows-screenshots bench fuzz fuzz-smoke package package-check format lint clean
+.PHONY: all deps configure build run test screenshots test-asan test-windows windows-gui windows-gui-build windows-package test-windows-package windows-screenshots bench fuzz fuzz-smoke package package-check format lint lint-windows clean
 
 all: build
 
@@ -137,6 +137,13 @@ format:
 lint: build
 	@scripts/install-deps clang-format clang-tidy
 	@scripts/lint $(BUILD) $(JOBS)
+
+# clang-tidy, with the same checks, over what only the Windows build compiles (the files of src/ the dev
+# build leaves out and the code under #ifdef _WIN32), read from the Windows build's compile commands
+# (build/windows-gui, built first) for the MinGW target.
+lint-windows: configure windows-gui-build
+	@scripts/install-deps clang-tidy
+	@scripts/lint --windows $(WINDOWS_GUI) $(JOBS)
 
 clean:
 	@rm -rf build

@@ -445,10 +445,11 @@ std::string DescribeBackup(const std::string& path) {
     if (os::ModifiedTime(path, when) != 0) return path;
     std::tm local{};
 #ifdef _WIN32
-    localtime_s(&local, &when);
+    const bool converted = localtime_s(&local, &when) == 0;
 #else
-    localtime_r(&when, &local);
+    const bool converted = localtime_r(&when, &local) != nullptr;
 #endif
+    if (!converted) return path;
     char stamp[32];
     // Every date fits the buffer; should one not, strftime returns 0 and leaves it undefined.
     if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M", &local) == 0) return path;

@@ -51,13 +51,13 @@ int CreateNewDescriptor(const std::string& path) {
 }
 
 const char* NonRegularKind(int fd) {
-    struct _stati64 info;
+    struct _stati64 info {};
     if (_fstati64(fd, &info) != 0) return "not a regular file";
     return KindOfMode(info.st_mode);
 }
 
 const char* NonRegularKindAt(const std::string& path) {
-    struct _stati64 info;
+    struct _stati64 info {};
     if (_wstati64(FsPath(path).c_str(), &info) != 0) return nullptr;
     return KindOfMode(info.st_mode);
 }
@@ -81,7 +81,7 @@ int SyncDescriptor(int fd) { return _commit(fd); }
 int CloseDescriptor(int fd) { return _close(fd); }
 
 int DescriptorSize(int fd, std::uint64_t& size) {
-    struct _stati64 info;
+    struct _stati64 info {};
     if (_fstati64(fd, &info) != 0) return -1;
     size = static_cast<std::uint64_t>(info.st_size);
     return 0;
@@ -143,15 +143,15 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 bool SameFile(const std::string& a, const std::string& b) {
-    BY_HANDLE_FILE_INFORMATION first;
-    BY_HANDLE_FILE_INFORMATION second;
+    BY_HANDLE_FILE_INFORMATION first{};
+    BY_HANDLE_FILE_INFORMATION second{};
     return FileIdentity(a, first) && FileIdentity(b, second) &&
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 int ModifiedTime(const std::string& path, std::time_t& when) {
-    struct _stati64 info;
+    struct _stati64 info {};
     if (_wstati64(FsPath(path).c_str(), &info) != 0) return -1;
     when = info.st_mtime;
     return 0;

@@ -184,7 +184,10 @@ std::string IniTextWithSection(std::string_view iniText, std::string_view sectio
     const bool crlf = kept.find("\r\n") != std::string::npos;
     const std::string newline = crlf ? "\r\n" : "\n";
     if (!kept.empty() && kept.back() != '\n') kept += newline;
-    if (!kept.empty() && kept.find_last_not_of("\r\n") != std::string::npos) kept += newline;
+    // One empty line before the section: the lines of the one before may end with it already (as
+    // they do when this section is written again), and it is not doubled then.
+    const bool endsWithEmptyLine = kept.ends_with("\n\n") || kept.ends_with("\n\r\n");
+    if (kept.find_last_not_of("\r\n") != std::string::npos && !endsWithEmptyLine) kept += newline;
     kept += "[" + std::string(section) + "]" + newline;
     for (const auto& [key, value] : entries) kept += key + "=" + QuotedIniValue(value) + newline;
     return kept;

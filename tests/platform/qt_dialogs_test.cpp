@@ -219,6 +219,25 @@ TEST_F(QtFileDialogTest, TheSaveDialogAddsTheDefaultExtensionToANameTypedWithout
     EXPECT_EQ(chosen->title, "Campaign.BWP");
 }
 
+// Qt's dialog looks the typed name up in the program's working folder when it decides whether the
+// name is a folder; a folder of that name there must not cost the patch file its extension.
+TEST_F(QtFileDialogTest, TheSaveDialogAddsTheExtensionWhenTheWorkingFolderHoldsAFolderOfThatName) {
+    const std::string working = test::FreshFolder("working");
+    ASSERT_TRUE(CreateFolders(JoinPath(working, "mod")).ok());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ToQString(working)));
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        TypeFileName(dialog, "mod");
+        Accept(dialog);
+    });
+    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToSave(SaveSettings());
+    QDir::setCurrent(before);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->title, "mod.BWP");
+    EXPECT_EQ(QFileInfo(ToQString(chosen->path)).absolutePath(),
+              QFileInfo(ToQString(folder_)).absoluteFilePath());
+}
+
 TEST_F(QtFileDialogTest, TheSaveDialogAsksNoOverwriteQuestionOfItsOwn) {
     WhenShown<QFileDialog>([&](QFileDialog* dialog) {
         TypeFileName(dialog, "Old.BWP");

@@ -8,6 +8,7 @@
 
 #include "fixtures.h"
 #include "platform/file_io.h"
+#include "platform/ini_settings.h"
 #include "platform/install_location.h"
 
 namespace bw {
@@ -89,6 +90,26 @@ TEST(RecentFiles, WrittenIntoTheSettingsFileBesideTheInstallLocation) {
               std::optional<std::string>("/home/ann/Games/CC4, the good one"));
 
     EXPECT_TRUE(ReadRecentFiles(settings + ".missing").empty());
+}
+
+// Every Open writes the list and every run the window places: written again with the same entries,
+// the settings file stays byte for byte as it was, and grows no blank line each time.
+TEST(RecentFiles, WritingTheSameSectionsAgainLeavesTheFileAsItWas) {
+    const std::string settings = JoinPath(test::FreshFolder("again"), "Brindlewick.conf");
+    const std::string userText = "[General]\nInstalledTo=/games/cc4\n";
+    test::WriteBytes(settings, std::vector<std::uint8_t>(userText.begin(), userText.end()));
+    std::string first;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(WriteRecentFiles(settings, {"/a/CC4.EXE"}).ok());
+        ASSERT_TRUE(WriteRecentFiles(settings, {"/a/CC4.EXE"}).ok());
+        ASSERT_TRUE(WriteIniSection(settings, "Windows", {{"Problems", "0 381 572 260"}}).ok());
+        const Result<std::string> text = ReadWholeFile(settings);
+        ASSERT_TRUE(text.ok());
+        if (round == 0) first = *text;
+        EXPECT_EQ(*text, first) << "round " << round;
+    }
+    EXPECT_EQ(first,
+              userText + "\n[RecentFiles]\nFile1=\"/a/CC4.EXE\"\n\n[Windows]\nProblems=\"0 381 572 260\"\n");
 }
 
 }  // namespace

@@ -125,7 +125,14 @@ std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settin
     // Qt adds the suffix (without its dot) only to a name typed without one.
     if (!settings.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(settings.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = QDir::toNativeSeparators(dialog.selectedFiles().first());
+    QString path = dialog.selectedFiles().first();
+    // Qt asks whether the typed name is a folder in the program's working folder, not in the folder
+    // shown, and leaves the suffix off when one of that name is there: add it here then.
+    if (save && !dialog.defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.') &&
+        !QFileInfo(path).isDir()) {
+        path += u'.' + dialog.defaultSuffix();
+    }
+    path = QDir::toNativeSeparators(path);
     return ChosenFile{ToUtf8(path), ToUtf8(QFileInfo(path).fileName())};
 }
 
