@@ -25,8 +25,8 @@ void PrintScanReport(const ScanReport& report, std::ostream& err) {
 
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err, ScanReport* report) {
-    if (gameFolder && gameFolder->empty()) {
-        err << "error: --game-folder is empty; it needs the folder that holds CC4.EXE and Maps\n";
+    if (gameFolder &&
+        RefusedAsEmptyFolder(*gameFolder, "--game-folder", "the folder that holds CC4.EXE and Maps", err)) {
         return kExitUsage;
     }
     const std::string path = AbsolutePath(file);
@@ -70,6 +70,13 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
     PrintScanReport(*opened, err);
     if (report != nullptr) *report = std::move(*opened);
     return std::nullopt;
+}
+
+bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument, const std::string& need,
+                          std::ostream& err) {
+    if (!folder.empty()) return false;
+    err << "error: " << argument << " is empty; it needs " << need << '\n';
+    return true;
 }
 
 bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder,

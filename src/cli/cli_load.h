@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Loading the FILE argument of the subcommands, as File > Open would.
+// Loading the FILE argument of the subcommands, as File > Open would, and the checks the folder
+// arguments share.
 
 #include <iosfwd>
 #include <optional>
@@ -17,6 +18,12 @@ namespace bw::cli {
 // loading failed, or nothing when data is ready. The scan's report goes to report when one is given.
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err, ScanReport* report = nullptr);
+
+// Whether a folder argument was given as an empty text, which the file layer would take for the root
+// of the file system: says so on err ("error: DIR is empty; it needs the folder to write into"),
+// naming the argument and what it needs.
+bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument, const std::string& need,
+                          std::ostream& err);
 
 // Whether a command that writes tables after checking them must refuse: the check sees only the map
 // files that can be read, so with one unreadable it could pass for want of it. Says why on err.

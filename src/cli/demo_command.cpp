@@ -39,6 +39,9 @@ std::vector<std::string> FilesInTheWay(const Campaign& campaign, const std::stri
 }
 
 int WriteDemo(const DemoOptions& options, CliContext& cli) {
+    if (RefusedAsEmptyFolder(options.folder, "DIR", "the folder to write the demo campaign into", cli.err)) {
+        return kExitUsage;
+    }
     const Campaign campaign = BuildDemoCampaign();
     const std::vector<std::string> inTheWay = FilesInTheWay(campaign, options.folder);
     if (!inTheWay.empty() && !options.force) {

@@ -20,6 +20,9 @@ struct ExportOptions {
 };
 
 int Export(const ExportOptions& options, CliContext& cli) {
+    if (RefusedAsEmptyFolder(options.out, "--out", "the folder to write the campaign's text into", cli.err)) {
+        return kExitUsage;
+    }
     StrategicData data;
     if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err))
         return *failed;

@@ -67,6 +67,12 @@ void ListWrites(const ImportPlan& plan, std::ostream& out) {
 }
 
 int Import(const ImportOptions& options, CliContext& cli) {
+    if (RefusedAsEmptyFolder(options.folder, "FOLDER", "the folder that holds campaign.json and maps/",
+                             cli.err) ||
+        (options.maps && RefusedAsEmptyFolder(*options.maps, "--maps",
+                                              "the Maps folder to write the map files into", cli.err))) {
+        return kExitUsage;
+    }
     ImportTarget target;
     target.tablesPath = AbsolutePath(options.into);
     target.patchFile = KindOfFile(BaseName(target.tablesPath)) == FileKind::PatchFile;

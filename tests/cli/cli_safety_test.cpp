@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's own promises about files and output: apply takes only a whole patch file and
 // waits until every map file can be read, demo replaces nothing without --force and backs up what it
-// replaces, an empty --game-folder is wrong usage, output that cannot be written is a failure, and a
+// replaces, an empty folder argument is wrong usage, output that cannot be written is a failure, and a
 // name with control characters stays on its line.
 
 #include <filesystem>
@@ -123,10 +123,30 @@ TEST_F(CliSafety, ImportNamesTheBackupsItHadToNumber) {
     EXPECT_NE(test::ReadBytes(map), mapBefore);
 }
 
-TEST_F(CliSafety, AnEmptyGameFolderIsWrongUsage) {
-    const CliRun run = RunCliInProcess({"check", patch_, "--game-folder", ""});
-    EXPECT_EQ(run.status, 64);
-    EXPECT_NE(run.err.find("--game-folder is empty"), std::string::npos) << run.err;
+// An empty folder argument would be taken for the root of the file system ("/CC4.EXE", "/Maps"): each
+// is wrong usage, and nothing is read or written.
+TEST_F(CliSafety, AnEmptyFolderArgumentIsWrongUsage) {
+    const std::string text = JoinPath(test::FreshFolder("text"), "mod");
+    ASSERT_EQ(RunCliInProcess({"export", exe_, "--out", text}).status, 0);
+    const auto before = test::SnapshotFolder(game_);
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } cases[] = {
+        {{"check", patch_, "--game-folder", ""}, "--game-folder is empty"},
+        {{"demo", ""}, "DIR is empty"},
+        {{"demo", "", "--force"}, "DIR is empty"},
+        {{"export", exe_, "--out", ""}, "--out is empty"},
+        {{"import", "", "--into", exe_, "--yes"}, "FOLDER is empty"},
+        {{"import", text, "--into", patch_, "--maps", "", "--no-check", "--yes"}, "--maps is empty"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCliInProcess(c.args);
+        EXPECT_EQ(run.status, 64) << c.args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.args[0];
+    }
+    EXPECT_EQ(test::SnapshotFolder(game_), before);
 }
 
 // A stream buffer that takes nothing, as a full disk or a closed pipe does.
