@@ -266,7 +266,17 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
     }
     ui->cmdEditBTD->setEnabled(true);
     emit ModelChanged();
-    if (data_.Roster.Count() > 0) SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
+    if (data_.Roster.Count() > 0) {
+        SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);
+    } else {
+        // Nothing is selected: no field may go on showing a map or arrow of the file opened before.
+        for (QLineEdit* field : {ui->txtMapLeft, ui->txtMapTop, ui->txtMapWidth, ui->txtMapHeight,
+                                 ui->txtMapCenterX, ui->txtMapCenterY}) {
+            field->clear();
+        }
+        ShowArrow(-1);
+        ui->cmdDeleteConnection->setEnabled(false);
+    }
     lastScan_ = report;
     if (warn) commands_.ShowScanWarnings(report);
 }

@@ -116,6 +116,21 @@ TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
     EXPECT_EQ(TablesOf(data_), tables) << "what was open stays";
 }
 
+// A file whose game folder lists no map (its Maps folder is gone) selects nothing: the fields must
+// not go on showing the numbers of the file opened before as if they were this one's.
+TEST_F(FileState, AFileThatListsNoMapShowsNoNumbersOfTheFileBefore) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_EQ(Field("txtMapLeft")->text(), "40");
+    const std::string other = WriteCampaignFixture(BuildDemoCampaign(), "-no-maps");
+    ASSERT_TRUE(RenameForTest(JoinPath(other, "Maps"), JoinPath(other, "Maps-moved-away")));
+    window_->OpenFile(ChosenFile{JoinPath(other, "CC4.EXE"), "CC4.EXE"});
+    ASSERT_EQ(data_.OpenedPath, JoinPath(other, "CC4.EXE"));
+    EXPECT_EQ(List("lstMaps")->count(), 0);
+    EXPECT_EQ(List("lstConnections")->count(), 0);
+    for (const char* name : kNumericFields) EXPECT_EQ(Field(name)->text().toStdString(), "") << name;
+    EXPECT_FALSE(Button("cmdDeleteConnection")->isEnabled()) << "no connection is shown to delete";
+}
+
 TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
     ASSERT_TRUE(WriteRecentFiles(settingsFile_, {"/games/Tom & Jerry/CC4.EXE"}).ok());
     window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
