@@ -23,12 +23,14 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Writes text as the whole content of path unless the file already holds exactly that.
-Status WriteTextFile(const std::string& path, const std::string& text) {
+// Writes text as the whole content of path unless the file already holds exactly that; gives
+// whether it wrote.
+Result<bool> WriteTextFile(const std::string& path, const std::string& text) {
     if (RegularFileExists(path)) {
-        if (Result<std::string> old = ReadWholeFile(path); old && *old == text) return {};
+        if (Result<std::string> old = ReadWholeFile(path); old && *old == text) return false;
     }
-    return WriteFileReplacing(path, Bytes(text));
+    if (Status written = WriteFileReplacing(path, Bytes(text)); !written) return written.error();
+    return true;
 }
 
 // The names of the map text files in a folder ("Ashford.btd.json"); none when there is no folder.
@@ -75,13 +77,14 @@ Result<CampaignText> CampaignOfGame(const StrategicData& data) {
     return campaign;
 }
 
-Status WriteCampaignText(const CampaignText& campaign, const std::string& folder) {
+Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder) {
     const std::string mapsFolder = JoinPath(folder, kMapTextsFolderName);
-    if (Status made = CreateFolders(mapsFolder); !made) return made;
-    std::set<std::string> written;
+    if (Status made = CreateFolders(mapsFolder); !made) return made.error();
+    CampaignTextWrite changes;
+    std::set<std::string> kept;
     for (const CampaignMapText& map : campaign.maps) {
         const std::string name = map.fileName + kJsonExtension;
-        written.insert(name);
+        kept.insert(name);
         std::string text;
         try {
             text = MapFileJson(map.records);
@@ -89,14 +92,17 @@ Status WriteCampaignText(const CampaignText& campaign, const std::string& folder
             return Error{JoinPath(mapsFolder, name),
                          "a text of this map file could not be turned into UTF-8"};
         }
-        if (Status s = WriteTextFile(JoinPath(mapsFolder, name), text); !s) return s;
+        Result<bool> written = WriteTextFile(JoinPath(mapsFolder, name), text);
+        if (!written) return written.error();
+        if (*written) changes.written.push_back(MapTextLabel(map.fileName));
     }
     Result<std::vector<std::string>> present = MapTextNames(mapsFolder);
     if (!present) return present.error();
     for (const std::string& name : *present) {
         const std::string path = JoinPath(mapsFolder, name);
-        if (written.count(name) == 0 && CarriesCampaignFormat(path)) {
-            if (Status removed = RemoveFile(path); !removed) return removed;
+        if (kept.count(name) == 0 && CarriesCampaignFormat(path)) {
+            if (Status removed = RemoveFile(path); !removed) return removed.error();
+            changes.removed.push_back(std::string(kMapTextsFolderName) + "/" + name);
         }
     }
     std::string text;
@@ -105,7 +111,10 @@ Status WriteCampaignText(const CampaignText& campaign, const std::string& folder
     } catch (const nlohmann::json::exception&) {
         return Error{JoinPath(folder, kCampaignFileName), "a map file's name is not valid UTF-8"};
     }
-    return WriteTextFile(JoinPath(folder, kCampaignFileName), text);
+    Result<bool> written = WriteTextFile(JoinPath(folder, kCampaignFileName), text);
+    if (!written) return written.error();
+    if (*written) changes.written.push_back(kCampaignFileName);
+    return changes;
 }
 
 Result<CampaignTextRead> ReadCampaignText(const std::string& folder) {

@@ -34,11 +34,20 @@ std::string MapTextLabel(const std::string& mapFileName);
 // roster, read from the Maps folder of data.GameFolder.
 Result<CampaignText> CampaignOfGame(const StrategicData& data);
 
+// What writing a campaign's text changed in its folder, each file by its name there
+// ("campaign.json", "maps/Ashford.btd.json"), in the order of writing. A file that already held its
+// text is in neither list.
+struct CampaignTextWrite {
+    std::vector<std::string> written;
+    std::vector<std::string> removed;
+    bool ChangedNothing() const { return written.empty() && removed.empty(); }
+};
+
 // Writes the text files into folder (made when missing). Each file is replaced whole once its new
 // text is on disk, and left untouched when it already holds that text. A map text of an earlier
 // export (a file of the maps folder carrying the campaign format) whose map is no longer in the
 // roster is removed; any other file is left alone.
-Status WriteCampaignText(const CampaignText& campaign, const std::string& folder);
+Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder);
 
 // What reading a campaign's folder gave: the campaign when every file was read without a problem,
 // otherwise each problem found.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -19,6 +20,27 @@ struct ExportOptions {
     std::string out;
 };
 
+// What the export changed in the folder: the files it wrote and removed, or that it had nothing to
+// write.
+void ReportChanges(const CampaignTextWrite& changes, const std::string& folder, std::ostream& out) {
+    if (changes.ChangedNothing()) {
+        out << "Nothing to write: the files in " << folder << " already hold the campaign.\n";
+        return;
+    }
+    const auto maps = static_cast<std::size_t>(
+        std::count_if(changes.written.begin(), changes.written.end(),
+                      [](const std::string& name) { return name != kCampaignFileName; }));
+    std::string wrote = maps < changes.written.size() ? kCampaignFileName : "";
+    if (maps > 0) {
+        wrote += (wrote.empty() ? "" : " and ") + std::to_string(maps) + " map file" + (maps == 1 ? "" : "s");
+    }
+    if (!wrote.empty()) out << "Wrote " << wrote << " into " << folder << '\n';
+    for (const std::string& removed : changes.removed) {
+        out << "Removed " << EscapeControlCharacters(removed) << " from " << folder
+            << ": its map file is not in the roster\n";
+    }
+}
+
 int Export(const ExportOptions& options, CliContext& cli) {
     if (RefusedAsEmptyFolder(options.out, "--out", "the folder to write the campaign's text into", cli.err)) {
         return kExitUsage;
@@ -31,13 +53,12 @@ int Export(const ExportOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(campaign.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    if (Status written = WriteCampaignText(*campaign, options.out); !written) {
-        cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
+    Result<CampaignTextWrite> changes = WriteCampaignText(*campaign, options.out);
+    if (!changes) {
+        cli.err << "error: " << EscapeControlCharacters(changes.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    cli.out << "Wrote " << kCampaignFileName << " and " << campaign->maps.size() << " map file"
-            << (campaign->maps.size() == 1 ? "" : "s") << " into " << EscapeControlCharacters(options.out)
-            << '\n';
+    ReportChanges(*changes, EscapeControlCharacters(options.out), cli.out);
     return kExitPass;
 }
 
@@ -49,8 +70,8 @@ void AddExportCommand(CommandSet& commands, CliContext& cli) {
         "export",
         "Write the campaign of FILE as text into the folder given by --out: campaign.json with the four "
         "tables and the roster, and maps/<map file>.json with each map file's records. Exporting an "
-        "unchanged campaign gives the same files every time. Exit 0 when written, 2 when a file cannot "
-        "be read or written.");
+        "unchanged campaign gives the same files every time; only the files that changed are written. Exit "
+        "0 when written (or nothing to write), 2 when a file cannot be read or written.");
     sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
     sub->Option("--game-folder", options->gameFolder,
                 "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Exporting again into the folder of an earlier export says what it did there: the files it wrote,
+// the ones it removed, or that it had nothing to write.
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "campaign_fixture.h"
+#include "cli_run.h"
+#include "fixtures.h"
+#include "platform/file_io.h"
+
+namespace bw {
+namespace {
+
+using test::CliRun;
+using test::RunCliInProcess;
+
+using Snapshot = std::map<std::string, std::vector<std::uint8_t>>;
+
+struct ExportAgainCase {
+    const char* name;
+    void (*changeGame)(Campaign& campaign);         // the campaign as the second export finds it
+    void (*changeText)(const std::string& folder);  // what the user did to the exported text meanwhile
+    const char* expected;                           // the output, with "TEXT" for the folder
+    std::set<std::string> changedFiles;             // written, made or removed in the folder
+};
+
+void PrintTo(const ExportAgainCase& c, std::ostream* out) { *out << c.name; }
+
+void NoChange(Campaign&) {}
+void NoTextChange(const std::string&) {}
+void MoveAHotspot(Campaign& campaign) { campaign.tables.Hotspots[3].X += 7; }
+void ChangeTwoBriefings(Campaign& campaign) {
+    StoreFixedText("Another briefing", campaign.maps[2].records.Text.AxisBriefing);
+    StoreFixedText("Yet another one", campaign.maps[5].records.Text.AlliedBriefing);
+}
+void MoveAHotspotAndRenameALocation(Campaign& campaign) {
+    MoveAHotspot(campaign);
+    StoreFixedText("Somewhere else", campaign.maps[0].records.Locations[0].Name);
+}
+void EditAMapTextByHand(const std::string& folder) {
+    test::ReplaceInFile(JoinPath(JoinPath(folder, "maps"), "Ashford.btd.json"),
+                        "\"baseFileName\": \"Ashford\"", "\"baseFileName\": \"Ash\"");
+}
+// The text of a map file that an earlier roster listed.
+void LeaveTheTextOfAnOldMap(const std::string& folder) {
+    const std::string maps = JoinPath(folder, "maps");
+    test::WriteText(JoinPath(maps, "Gone.btd.json"), test::ReadText(JoinPath(maps, "Ashford.btd.json")));
+}
+
+std::set<std::string> ChangedFiles(const Snapshot& before, const Snapshot& after) {
+    std::set<std::string> changed;
+    for (const auto& [name, bytes] : before) {
+        auto found = after.find(name);
+        if (found == after.end() || found->second != bytes) changed.insert(name);
+    }
+    for (const auto& [name, bytes] : after) {
+        if (before.count(name) == 0) changed.insert(name);
+    }
+    std::set<std::string> named;  // with / between folders on every platform
+    for (std::string name : changed) {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        named.insert(name);
+    }
+    return named;
+}
+
+std::string WithFolder(std::string text, const std::string& folder) {
+    for (std::size_t at = text.find("TEXT"); at != std::string::npos;
+         at = text.find("TEXT", at + folder.size())) {
+        text.replace(at, 4, folder);
+    }
+    return text;
+}
+
+class ExportAgain : public ::testing::TestWithParam<ExportAgainCase> {};
+
+TEST_P(ExportAgain, SaysWhatItWroteOrThatNothingNeededWriting) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    const std::string text = JoinPath(root, "text");
+    Campaign campaign = BuildDemoCampaign();
+    ASSERT_TRUE(WriteCampaign(campaign, game).ok());
+    const CliRun first = RunCliInProcess({"export", exe, "--out", text});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "Wrote campaign.json and 12 map files into " + text + "\n");
+
+    GetParam().changeGame(campaign);
+    ASSERT_TRUE(WriteCampaign(campaign, game).ok());
+    GetParam().changeText(text);
+    const Snapshot before = test::SnapshotFolder(text);
+    const CliRun again = RunCliInProcess({"export", exe, "--out", text});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, WithFolder(GetParam().expected, text));
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ChangedFiles(before, test::SnapshotFolder(text)), GetParam().changedFiles);
+}
+
+const ExportAgainCase kExportAgainCases[] = {
+    {"NothingChanged",
+     NoChange,
+     NoTextChange,
+     "Nothing to write: the files in TEXT already hold the campaign.\n",
+     {}},
+    {"AHotspotMoved", MoveAHotspot, NoTextChange, "Wrote campaign.json into TEXT\n", {"campaign.json"}},
+    {"TwoBriefingsChanged",
+     ChangeTwoBriefings,
+     NoTextChange,
+     "Wrote 2 map files into TEXT\n",
+     {"maps/Carrow.btd.json", "maps/Fenwick.btd.json"}},
+    {"AHotspotAndAVictoryLocationChanged",
+     MoveAHotspotAndRenameALocation,
+     NoTextChange,
+     "Wrote campaign.json and 1 map file into TEXT\n",
+     {"campaign.json", "maps/Ashford.btd.json"}},
+    {"AMapTextEditedByHand",
+     NoChange,
+     EditAMapTextByHand,
+     "Wrote 1 map file into TEXT\n",
+     {"maps/Ashford.btd.json"}},
+    {"TheTextOfAMapNoLongerListed",
+     NoChange,
+     LeaveTheTextOfAnOldMap,
+     "Removed maps/Gone.btd.json from TEXT: its map file is not in the roster\n",
+     {"maps/Gone.btd.json"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, ExportAgain, ::testing::ValuesIn(kExportAgainCases),
+                         [](const ::testing::TestParamInfo<ExportAgainCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+}  // namespace
+}  // namespace bw
