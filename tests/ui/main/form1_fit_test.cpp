@@ -67,6 +67,24 @@ TEST_F(NothingCutOff, TheAddConnectionListIsAsWideAsItsLongestMapName) {
     EXPECT_FALSE(list.scrolls) << "twelve maps fit";
 }
 
+// The widest destination a map file name of this program can give: three digits, a space, eight of
+// the widest letter and the extension in capitals, as a scan may find it.
+TEST_F(NothingCutOff, AddConnectionShowsTheWidestMapFileNameWhole) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps[1].fileName = "WWWWWWWW.BTD";
+    OpenCampaign(campaign);
+    std::vector<std::string> problems{"the dialog did not open"};
+    WhenModalOpens([&problems](QDialog* dialog) {
+        auto* combo = dialog->findChild<QComboBox*>("cboLstMaps");
+        EXPECT_EQ(combo->itemText(1), "001 WWWWWWWW.BTD");
+        combo->setCurrentIndex(1);
+        problems = CutOrCovered(dialog);
+        dialog->reject();
+    });
+    Click(Button("cmdAddConnection"));
+    EXPECT_EQ(problems, std::vector<std::string>{});
+}
+
 TEST_F(NothingCutOff, NothingInTheMainWindowIsCutOrCovered) {
     EXPECT_EQ(CutOrCovered(window_->centralWidget()), std::vector<std::string>{}) << "empty";
     OpenCampaign(BuildDemoCampaign());

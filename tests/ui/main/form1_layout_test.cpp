@@ -210,7 +210,7 @@ TEST_F(MainWindowLayout, TheAddConnectionDialogHasItsLayoutTextsAndTabOrderWithT
     WhenModalOpens([](QDialog* dialog) {
         EXPECT_EQ(dialog->objectName(), "dlgAddConnection");
         EXPECT_EQ(dialog->windowTitle(), "Add Connection");
-        EXPECT_EQ(dialog->size(), QSize(366, 105));
+        EXPECT_EQ(dialog->size(), QSize(390, 105));
         EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
         EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         ExpectPlaced(dialog,
@@ -219,11 +219,11 @@ TEST_F(MainWindowLayout, TheAddConnectionDialogHasItsLayoutTextsAndTabOrderWithT
                           "NOTE: You must have a reciprocating link from the destination back to this map.  "
                           "You must also edit "
                           "the BTD files and set up a Victory Location on each map to represent the link.",
-                          240, 120, 3615, 855},
-                         {"OKButton", "dlgAddConnection", "OK", 4080, 360, 1215, 375},
-                         {"CancelButton", "dlgAddConnection", "Cancel", 4080, 840, 1215, 375},
+                          240, 120, 3975, 855},
+                         {"OKButton", "dlgAddConnection", "OK", 4440, 360, 1215, 375},
+                         {"CancelButton", "dlgAddConnection", "Cancel", 4440, 840, 1215, 375},
                          {"Label1", "dlgAddConnection", "Destination Map:", 240, 1080, 1455, 255},
-                         {"cboLstMaps", "dlgAddConnection", nullptr, 1800, 1080, 2055, 315},
+                         {"cboLstMaps", "dlgAddConnection", nullptr, 1800, 1080, 2415, 315},
                      });
         auto* ok = dialog->findChild<QWidget*>("OKButton");
         EXPECT_EQ(QApplication::focusWidget(), ok);
