@@ -46,8 +46,8 @@ int Link(const LinkOptions& options, CliContext& cli) {
         MapFileCache files;
         Result<LinkChoice> choice = ProposeLink(data, files, a, b);
         if (!choice) return choice.error();
-        if (picks[0].value) choice->arrow = ArrowChoiceFor(data, *picks[0].value);
-        if (picks[1].value) choice->arrowBack = ArrowChoiceFor(data, *picks[1].value);
+        if (picks[0].value) ChooseArrow(data, *choice, false, *picks[0].value);
+        if (picks[1].value) ChooseArrow(data, *choice, true, *picks[1].value);
         for (const auto& [pick, map, other, exit] :
              {std::tuple{&picks[2], a, b, &choice->exit}, std::tuple{&picks[3], b, a, &choice->exitBack}}) {
             if (!pick->value) continue;
@@ -66,8 +66,9 @@ void AddLinkCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<LinkOptions>();
     Subcommand* sub = commands.Add(
         "link",
-        "Link two maps in one step: a connection each way with an arrow no connection uses, and in each map "
-        "file an exit victory location (the first that is no exit, UNUSED first) named \"To \" and the "
+        "Link two maps in one step: a connection each way with an arrow no connection uses (one that is a "
+        "dot gets a rectangle between the two maps), and in each map file an exit victory location (the "
+        "first that is no exit, UNUSED first) named \"To \" and the "
         "other map. Writes the map files (each backed up first) and the tables of FILE, a CC4.EXE in place "
         "or a patch file whole, all or nothing. Exit 0 when written, 1 when refused, 2 when a file cannot "
         "be read or written.");

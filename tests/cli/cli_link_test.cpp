@@ -60,18 +60,28 @@ TEST_F(LinkOnTheCommandLine, LinkThenCheckPassesForTheExecutableAndForAPatchFile
     ASSERT_EQ(link.status, 0) << link.err;
     EXPECT_NE(link.out.find("Hill.BTD, victory location 1: Exit Location \"To Marsh\""), std::string::npos)
         << link.out;
+    // The unused arrows go between Hill (110, 250) and Marsh (290, 250), above and below the line.
+    EXPECT_NE(link.out.find("Arrow 000: 188, 233, 24 x 16 (was 10, 10, 1 x 1)"), std::string::npos)
+        << link.out;
+    EXPECT_NE(link.out.find("Arrow 001: 188, 251, 24 x 16 (was 10, 10, 1 x 1)"), std::string::npos)
+        << link.out;
     const CliRun check = RunCli({"check", exe_});
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     ExeTables tables;
     ASSERT_TRUE(ReadExeTablesFrom(exe_, tables).ok());
     EXPECT_EQ(tables.Connections(0, 1), 0) << "arrow 0 was unused";
     EXPECT_EQ(tables.Connections(1, 0), 1);
+    EXPECT_EQ(tables.StrArrow[0], (StrArrowEntry{0, 0, 0, 188, 233, 24, 16})) << "written as printed";
+    EXPECT_EQ(tables.StrArrow[1], (StrArrowEntry{0, 0, 0, 188, 251, 24, 16}));
     EXPECT_EQ(test::ReadBytes(exe_ + ".bak").size(), test::ReadBytes(exe_).size())
         << "backed up as apply does";
 
-    // A patch file of these tables, linked further with arrows and slots chosen: rewritten whole.
+    // A patch file of these tables, linked further with arrows and slots chosen: rewritten whole. The
+    // chosen arrow 70 has a real rectangle and keeps it; the unused 71 is placed.
     StrategicData data;
     AssignTables(data, tables);
+    const StrArrowEntry placed70{0, 0, 0, 500, 100, 30, 20};
+    data.StrArrow[70] = placed70;
     const std::string patch = JoinPath(game_, "mod.bwp");
     ASSERT_TRUE(WritePatchFile(data, patch).ok());
     const CliRun more = RunCli({"link", patch, "Ridge.btd", "003", "--arrow", "70", "--arrow-back", "71",
@@ -82,6 +92,11 @@ TEST_F(LinkOnTheCommandLine, LinkThenCheckPassesForTheExecutableAndForAPatchFile
     ASSERT_TRUE(ReadPatchFileFrom(patch, patched).ok());
     EXPECT_EQ(patched.Connections(2, 3), 70);
     EXPECT_EQ(patched.Connections(3, 2), 71);
+    EXPECT_EQ(more.out.find("Arrow 070"), std::string::npos) << more.out;
+    EXPECT_NE(more.out.find("Arrow 071: 548, 251, 24 x 16 (was 10, 10, 1 x 1)"), std::string::npos)
+        << more.out;
+    EXPECT_EQ(patched.StrArrow[70], placed70);
+    EXPECT_EQ(patched.StrArrow[71], (StrArrowEntry{0, 0, 0, 548, 251, 24, 16}));
     EXPECT_EQ(test::ReadBytes(patch).size(), kPatchFileSize);
     Result<BtdRecords> vale = ReadBtdRecords(MapFile("Vale.BTD"));
     ASSERT_TRUE(vale.ok());

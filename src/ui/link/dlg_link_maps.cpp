@@ -209,9 +209,8 @@ void dlgLinkMaps::Propose() {
 }
 
 void dlgLinkMaps::cboArrow_Click(bool back) {
-    ArrowChoice& arrow = back ? choice_.arrowBack : choice_.arrow;
     Replan();  // keeps what was typed elsewhere
-    arrow = ArrowChoiceFor(data_, (back ? back_ : forward_).arrow->currentIndex());
+    ChooseArrow(data_, choice_, back, (back ? back_ : forward_).arrow->currentIndex());
     ShowChoice();
     Replan();
 }

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/link/link_planner.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "mapfiles/roster_scan.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 #include "ui/main/connections.h"
 #include "ui/mapfile_editor/btd_editor.h"
+#include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
 
@@ -51,9 +58,96 @@ std::string DestinationText(const StrategicData& data, const VictoryLocation& sl
     return "an exit to map " + std::to_string(slot.Destination);
 }
 
-ArrowChoice ProposedDirection(const StrategicData& data, int from, int to, int avoid) {
+// The arrow of the connection from -> to: the one it has, else the proposal for a new connection.
+int ProposedDirection(const StrategicData& data, int from, int to, int avoid) {
     const std::int32_t current = data.Connections(from, to);
-    return ArrowChoiceFor(data, IsArrow(current) ? current : ProposedArrow(data.Connections, avoid));
+    return IsArrow(current) ? current : ProposedArrow(data.Connections, avoid);
+}
+
+// ---- Where an unused arrow goes
+
+// A rectangle kept as it is; a dot (Width or Height below 2) is what an arrow no connection uses has.
+bool IsRealRect(const StrArrowEntry& r) { return r.Width >= 2 && r.Height >= 2; }
+
+bool IsHorizontal(const Hotspot& from, const Hotspot& to) {
+    return std::llabs(std::int64_t{to.X} - from.X) > std::llabs(std::int64_t{to.Y} - from.Y);
+}
+
+struct ArrowSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const ArrowSize&, const ArrowSize&) = default;
+};
+
+// The size the arrows in use most often have for connections of the orientation; on a tie the size of
+// the lowest such arrow.
+ArrowSize InUseSize(const StrategicData& data, bool horizontal) {
+    std::array<bool, kArrowCount> inUse{};
+    for (int from = 0; from < kMapCount; ++from) {
+        for (int to = 0; to < kMapCount; ++to) {
+            const std::int32_t arrow = data.Connections(from, to);
+            if (!IsArrow(arrow) || !IsRealRect(data.StrArrow[static_cast<std::size_t>(arrow)])) continue;
+            const Hotspot& a = data.Hotspots[static_cast<std::size_t>(from)];
+            const Hotspot& b = data.Hotspots[static_cast<std::size_t>(to)];
+            if (IsHorizontal(a, b) == horizontal) inUse[static_cast<std::size_t>(arrow)] = true;
+        }
+    }
+    std::vector<std::pair<ArrowSize, int>> counts;  // in the order of the lowest arrow of each size
+    for (int arrow = 0; arrow < kArrowCount; ++arrow) {
+        if (!inUse[static_cast<std::size_t>(arrow)]) continue;
+        const StrArrowEntry& r = data.StrArrow[static_cast<std::size_t>(arrow)];
+        const ArrowSize size{r.Width, r.Height};
+        auto same =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == size; });
+        if (same == counts.end()) {
+            counts.emplace_back(size, 1);
+        } else {
+            ++same->second;
+        }
+    }
+    if (counts.empty()) return horizontal ? ArrowSize{24, 16} : ArrowSize{16, 24};
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& x, const auto& y) { return x.second < y.second; })
+        ->first;
+}
+
+// value moved into 0..last; 0 when even that does not fit (a size larger than the screen).
+std::int64_t IntoScreen(std::int64_t value, std::int64_t last) {
+    return std::max<std::int64_t>(0, std::min(value, last));
+}
+
+// The gap between the two arrows of a pair, across the line between the maps.
+constexpr std::int64_t kPairGap = 2;
+
+// The rectangle of an unused arrow of the connection from -> to, as ArrowChoiceFor promises.
+StrArrowEntry PlacedBetween(const StrategicData& data, int from, int to, StrArrowEntry rect) {
+    const Hotspot& a = data.Hotspots[static_cast<std::size_t>(from)];
+    const Hotspot& b = data.Hotspots[static_cast<std::size_t>(to)];
+    const bool horizontal = IsHorizontal(a, b);
+    const ArrowSize size = InUseSize(data, horizontal);
+    const std::int64_t w = size.width;
+    const std::int64_t h = size.height;
+    const std::int64_t x = IntoScreen((std::int64_t{a.X} + b.X) / 2, kScreenWidth);
+    const std::int64_t y = IntoScreen((std::int64_t{a.Y} + b.Y) / 2, kScreenHeight);
+    // The two arrows of the pair side by side across the line, centred on the point and kept on the
+    // screen together, so that moving them inside never makes them overlap.
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    if (horizontal) {
+        left = IntoScreen(x - w / 2, kScreenWidth - w);
+        top = IntoScreen(y - h - kPairGap / 2, kScreenHeight - (2 * h + kPairGap));
+        if (b.X < a.X) top += h + kPairGap;  // going left: below the line
+    } else {
+        left = IntoScreen(x - w - kPairGap / 2, kScreenWidth - (2 * w + kPairGap));
+        top = IntoScreen(y - h / 2, kScreenHeight - h);
+        const bool goingUp = b.Y < a.Y || (b.Y == a.Y && from > to);
+        if (goingUp) left += w + kPairGap;  // right of the line
+    }
+    rect.Left = static_cast<std::int32_t>(left);
+    rect.Top = static_cast<std::int32_t>(top);
+    rect.Width = size.width;
+    rect.Height = size.height;
+    return rect;
 }
 
 ExitChoice ProposedExit(const StrategicData& data, const ListedMapFile& file, int other) {
@@ -219,9 +313,22 @@ ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& fil
     return exit;
 }
 
-ArrowChoice ArrowChoiceFor(const StrategicData& data, int arrow) {
+ArrowChoice ArrowChoiceFor(const StrategicData& data, int from, int to, int arrow) {
     if (!IsArrow(arrow)) return ArrowChoice{arrow, {}};
-    return ArrowChoice{arrow, data.StrArrow[static_cast<std::size_t>(arrow)]};
+    const StrArrowEntry& stored = data.StrArrow[static_cast<std::size_t>(arrow)];
+    if (IsRealRect(stored) || !IsMap(from) || !IsMap(to)) return ArrowChoice{arrow, stored};
+    return ArrowChoice{arrow, PlacedBetween(data, from, to, stored)};
+}
+
+void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow) {
+    ArrowChoice& chosen = back ? choice.arrowBack : choice.arrow;
+    const ArrowChoice& other = back ? choice.arrow : choice.arrowBack;
+    if (IsArrow(arrow) && arrow == other.arrow) {
+        chosen = other;
+    } else {
+        chosen = back ? ArrowChoiceFor(data, choice.b, choice.a, arrow)
+                      : ArrowChoiceFor(data, choice.a, choice.b, arrow);
+    }
 }
 
 Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, int a, int b) {
@@ -234,9 +341,9 @@ Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, i
     LinkChoice choice;
     choice.a = a;
     choice.b = b;
-    choice.arrow = ProposedDirection(data, a, b, -1);
+    ChooseArrow(data, choice, false, ProposedDirection(data, a, b, -1));
     const bool forwardIsNew = !IsArrow(data.Connections(a, b));
-    choice.arrowBack = ProposedDirection(data, b, a, forwardIsNew ? choice.arrow.arrow : -1);
+    ChooseArrow(data, choice, true, ProposedDirection(data, b, a, forwardIsNew ? choice.arrow.arrow : -1));
     choice.exit = ProposedExit(data, *fileA, b);
     choice.exitBack = ProposedExit(data, *fileB, a);
     const auto noSlot = [&](int map, int other) {

@@ -74,13 +74,24 @@ std::string ProposedExitName(const MapRoster& roster, int other);
 // The exit of file's map to other when the user picks slot: an exit there already keeps its name,
 // any other slot gets the proposed name; the tile is the slot's own.
 ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& file, int other, int slot);
-// An arrow the user picks, with its rectangle as the table holds it.
-ArrowChoice ArrowChoiceFor(const StrategicData& data, int arrow);
+// The arrow for the connection from -> to, with the rectangle to give it: the one the table holds
+// when it is a real one (Width and Height at least 2); an unused one (a dot, typically 0, 0, 1 x 1)
+// is placed between the two maps instead, centred on the point between their hotspots and kept inside
+// the 800 x 600 screen. A pair of maps further apart in X than in Y gets a horizontal arrow, placed
+// above the line between them for the direction that goes right and below it for the one that goes
+// left; any other pair a vertical arrow, left of the line going down and right of it going up, so that
+// the two arrows of a pair never cover each other. Its size is the one the arrows in use (some
+// connection uses them, their rectangle a real one) most often have for connections of the same
+// orientation; with none, 24 x 16 horizontal and 16 x 24 vertical.
+ArrowChoice ArrowChoiceFor(const StrategicData& data, int from, int to, int arrow);
+// Picks the arrow of one direction of the choice (back: b -> a) as ArrowChoiceFor does; an arrow that
+// the other direction uses already keeps the rectangle given there, since one arrow has one rectangle.
+void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow);
 
 // The proposal for linking a and b: existing connections keep their arrows, an existing exit between
-// them is kept, everything missing gets the proposals above. Refused, with the message as the error's
-// text: the two maps the same, either map without a map file, either at its limit of connections
-// while it would need a new one, either without a slot free for an exit.
+// them is kept, everything missing gets the proposals above; an arrow's rectangle is ArrowChoiceFor's.
+// Refused, with the message as the error's text: the two maps the same, either map without a map file, either
+// at its limit of connections while it would need a new one, either without a slot free for an exit.
 Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, int a, int b);
 
 // The edit that makes the choice, or the message that says why it cannot be made (the proposal's

@@ -73,14 +73,18 @@ std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
            MapText(data, finding.map);
 }
 
-// The fix that adds the connection from -> to with an arrow no connection uses; label starts with what.
+// The fix that adds the connection from -> to with an arrow no connection uses, placed as Link Maps
+// places it; label starts with what.
 ProblemFix AddConnectionFix(const StrategicData& data, const std::string& what, int from, int to,
                             const MapPick& pick) {
-    const int arrow = ProposedArrow(data.Connections);
+    const ArrowChoice choice = ArrowChoiceFor(data, from, to, ProposedArrow(data.Connections));
+    const int arrow = choice.arrow;
     const std::string pair = MapText(data, from) + " -> " + MapText(data, to);
     LinkEdit add;
     add.name = "Add Connection " + pair;
     add.connections.push_back({from, to, arrow});
+    if (choice.rect != data.StrArrow[static_cast<std::size_t>(arrow)])
+        add.arrows.push_back({arrow, choice.rect});
     return EditFix(what + " " + pair + " (arrow " + ThreeDigits(arrow) + ")", add, pick);
 }
 

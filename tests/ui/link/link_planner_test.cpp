@@ -48,7 +48,6 @@ TEST(LinkProposal, OnTheDemoCampaignUsesUnusedArrowsAndTheFirstUnusedSlots) {
     ASSERT_TRUE(choice.ok()) << choice.error().reason;
     EXPECT_EQ(choice->arrow.arrow, kDemoArrowsUsed);
     EXPECT_EQ(choice->arrowBack.arrow, kDemoArrowsUsed + 1);
-    EXPECT_EQ(choice->arrow.rect, o.data.StrArrow[kDemoArrowsUsed]);
     // Carrow: three exits, a minor and a major objective, then UNUSED from slot 5 on; Fenwick has four exits.
     EXPECT_EQ(choice->exit, (ExitChoice{5, "To Fenwick", 0, 0}));
     EXPECT_EQ(choice->exitBack, (ExitChoice{6, "To Carrow", 0, 0}));
@@ -68,6 +67,7 @@ TEST(LinkProposal, OfAHalfMadeLinkKeepsWhatIsThere) {
     Result<LinkChoice> choice = ProposeLink(o.data, files, kCarrow, kFenwick);
     ASSERT_TRUE(choice.ok()) << choice.error().reason;
     EXPECT_EQ(choice->arrow.arrow, 7);
+    EXPECT_EQ(choice->arrow.rect, o.data.StrArrow[7]) << "a real rectangle is kept";
     EXPECT_EQ(choice->arrowBack.arrow, kDemoArrowsUsed);
     EXPECT_EQ(choice->exitBack, (ExitChoice{8, "North gate", 44, 3}));
 
@@ -76,6 +76,107 @@ TEST(LinkProposal, OfAHalfMadeLinkKeepsWhatIsThere) {
     ASSERT_EQ(edit->files.size(), 1u) << "Fenwick's exit is there already";
     EXPECT_EQ(edit->files[0].before.map, kCarrow);
     EXPECT_EQ(edit->connections, (std::vector<ConnectionChange>{{kFenwick, kCarrow, kDemoArrowsUsed}}));
+}
+
+// Where an unused arrow (a 1 x 1 dot in the corner) is put: between the two maps, the two directions
+// on either side of the line between them, inside the screen, in the size the arrows in use have.
+struct PlacementCase {
+    const char* name;
+    void (*change)(Campaign&);
+    int a;
+    int b;
+    StrArrowEntry arrow;      // proposed for a -> b
+    StrArrowEntry arrowBack;  // and for b -> a
+};
+
+void ResizeArrows(Campaign& c, std::int32_t width, StrArrowEntry to) {
+    for (StrArrowEntry& r : c.tables.StrArrow) {
+        if (r.Width == width) r = PlacedRecord(r.Left, r.Top, to.Width, to.Height);
+    }
+}
+
+void MoveHotspots(Campaign& c, Hotspot carrow, Hotspot fenwick) {
+    c.tables.Hotspots[kCarrow] = carrow;
+    c.tables.Hotspots[kFenwick] = fenwick;
+}
+
+// The demo's hotspots: Carrow (495, 115), Fenwick (305, 295), Bellmoor (305, 115), Juniper (305, 475);
+// its arrows between neighbours in a row are 24 x 16, those between neighbours in a column 16 x 24.
+const PlacementCase kPlacementCases[] = {
+    {"AcrossARow", [](Campaign&) {}, kCarrow, kFenwick, PlacedRecord(388, 206, 24, 16),
+     PlacedRecord(388, 188, 24, 16)},
+    {"DownAColumn", [](Campaign&) {}, 1, 9, PlacedRecord(288, 283, 16, 24), PlacedRecord(306, 283, 16, 24)},
+    {"InTheSizeMostArrowsInUseHave",
+     [](Campaign& c) {
+         ResizeArrows(c, 24, PlacedRecord(0, 0, 30, 12));
+         c.tables.StrArrow[0] = PlacedRecord(230, 85, 20, 10);  // the lowest, but alone in its size
+     },
+     kCarrow, kFenwick, PlacedRecord(385, 206, 30, 12), PlacedRecord(385, 192, 30, 12)},
+    {"WithNoArrowOfTheOrientationInUse",
+     [](Campaign& c) {
+         ResizeArrows(c, 24, PlacedRecord(0, 0, 1, 1));  // still the cells' arrows, but dots
+         ResizeArrows(c, 16, PlacedRecord(0, 0, 10, 40));
+     },
+     kCarrow, kFenwick, PlacedRecord(388, 206, 24, 16), PlacedRecord(388, 188, 24, 16)},
+    {"AtTheTopOfTheScreen",
+     [](Campaign& c) {
+         MoveHotspots(c, {800, 0}, {600, 4});
+     },
+     kCarrow, kFenwick, PlacedRecord(688, 18, 24, 16), PlacedRecord(688, 0, 24, 16)},
+    {"InTheBottomRightCorner",
+     [](Campaign& c) {
+         MoveHotspots(c, {800, 600}, {790, 590});
+     },
+     kCarrow, kFenwick, PlacedRecord(784, 576, 16, 24), PlacedRecord(766, 576, 16, 24)},
+};
+
+bool InsideTheScreen(const StrArrowEntry& r) {
+    return r.Left >= 0 && r.Top >= 0 && r.Left + r.Width <= 800 && r.Top + r.Height <= 600;
+}
+
+bool Overlap(const StrArrowEntry& p, const StrArrowEntry& q) {
+    return p.Left < q.Left + q.Width && q.Left < p.Left + p.Width && p.Top < q.Top + q.Height &&
+           q.Top < p.Top + p.Height;
+}
+
+class UnusedArrowPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(UnusedArrowPlacement, IsProposedBetweenTheMapsAndPlannedAsProposed) {
+    const PlacementCase& c = GetParam();
+    Campaign campaign = BuildDemoCampaign();
+    c.change(campaign);
+    Opened o = Open(campaign);
+    MapFileCache files;
+    Result<LinkChoice> choice = ProposeLink(o.data, files, c.a, c.b);
+    ASSERT_TRUE(choice.ok()) << choice.error().reason;
+    ASSERT_EQ(o.data.StrArrow[static_cast<std::size_t>(choice->arrow.arrow)], PlacedRecord(0, 0, 1, 1));
+    EXPECT_EQ(choice->arrow.rect, c.arrow);
+    EXPECT_EQ(choice->arrowBack.rect, c.arrowBack);
+    EXPECT_TRUE(InsideTheScreen(choice->arrow.rect) && InsideTheScreen(choice->arrowBack.rect));
+    EXPECT_FALSE(Overlap(choice->arrow.rect, choice->arrowBack.rect));
+
+    Result<LinkEdit> edit = PlanLink(o.data, files, *choice);
+    ASSERT_TRUE(edit.ok()) << edit.error().reason;
+    EXPECT_EQ(edit->arrows, (std::vector<ArrowChange>{{choice->arrow.arrow, c.arrow},
+                                                      {choice->arrowBack.arrow, c.arrowBack}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, UnusedArrowPlacement, ::testing::ValuesIn(kPlacementCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ChooseArrow, KeepsARealRectangleAndGivesOneArrowOneRectangle) {
+    Opened o = Open(BuildDemoCampaign());
+    MapFileCache files;
+    Result<LinkChoice> choice = ProposeLink(o.data, files, kCarrow, kFenwick);
+    ASSERT_TRUE(choice.ok()) << choice.error().reason;
+    ChooseArrow(o.data, *choice, true, 7);
+    EXPECT_EQ(choice->arrowBack, (ArrowChoice{7, o.data.StrArrow[7]}));
+    ChooseArrow(o.data, *choice, true, kDemoArrowsUsed + 9);
+    EXPECT_EQ(choice->arrowBack.rect, PlacedRecord(388, 188, 24, 16)) << "the way back's side of the line";
+    // Both ways through the arrow the forward direction has: its rectangle, and the plan takes it.
+    ChooseArrow(o.data, *choice, true, choice->arrow.arrow);
+    EXPECT_EQ(choice->arrowBack, choice->arrow);
+    EXPECT_TRUE(PlanLink(o.data, files, *choice).ok());
 }
 
 // Crowded maps, each made from the demo campaign by one change.
@@ -271,6 +372,7 @@ TEST(ApplyLink, WritesExactlyWhatItSaysAndTheCheckThenPasses) {
         "UNUSED)",
         "Connection 002 Carrow.btd -> 005 Fenwick.btd: arrow 034 (was none)",
         "Connection 005 Fenwick.btd -> 002 Carrow.btd: arrow 035 (was none)",
+        "Arrow 034: 388, 206, 24 x 16 (was 0, 0, 1 x 1)",
         "Arrow 035: 300, 200, 24 x 16 (was 0, 0, 1 x 1)",
     };
     EXPECT_EQ(said, expectedSaid);
@@ -281,12 +383,13 @@ TEST(ApplyLink, WritesExactlyWhatItSaysAndTheCheckThenPasses) {
     EXPECT_EQ(ReadBytes(MapPath(o, "Fenwick.btd")), ExpectedFile(fenwickBefore, edit->files[1]));
     EXPECT_EQ(ReadBytes(MapPath(o, "Carrow.btd.bak")), carrowBefore);
 
-    // The tables: the two cells and the one arrow record, nothing else.
+    // The tables: the two cells and the two arrow records as proposed and typed, nothing else.
     const TablesChange changed = ChangedCells(tablesBefore, TablesOf(o.data));
-    EXPECT_EQ(changed.size(), 2u + 4u);
+    EXPECT_EQ(changed.size(), 2u + 4u + 4u);
     EXPECT_EQ(o.data.Connections(kCarrow, kFenwick), 34);
     EXPECT_EQ(o.data.Connections(kFenwick, kCarrow), 35);
-    EXPECT_EQ(o.data.StrArrow[35].Left, 300);
+    EXPECT_EQ(o.data.StrArrow[34], choice->arrow.rect);
+    EXPECT_EQ(o.data.StrArrow[35], PlacedRecord(300, 200, 24, 16));
     EXPECT_TRUE(o.data.Dirty);
 
     // The exit links follow the files at once, as a scan of them finds them.

@@ -61,7 +61,12 @@ TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
         Choose(Combo(dialog, "cboMapB"), kFenwick);
         EXPECT_EQ(Combo(dialog, "cboArrow")->currentText(), "034  unused");
         EXPECT_EQ(Combo(dialog, "cboArrowBack")->currentText(), "035  unused");
-        EXPECT_EQ(Edit(dialog, "txtArrowLeft")->text(), "0");
+        // The unused arrows are proposed between the two maps, one on each side of the line.
+        const QStringList proposed = {
+            Edit(dialog, "txtArrowLeft")->text(), Edit(dialog, "txtArrowTop")->text(),
+            Edit(dialog, "txtArrowWidth")->text(), Edit(dialog, "txtArrowHeight")->text(),
+            Edit(dialog, "txtArrowTopBack")->text()};
+        EXPECT_EQ(proposed, (QStringList{"388", "206", "24", "16", "188"}));
         EXPECT_EQ(Combo(dialog, "cboSlot")->currentText(), "5  UNUSED");
         EXPECT_EQ(Edit(dialog, "txtName")->text(), "To Fenwick");
         EXPECT_EQ(Edit(dialog, "txtNameBack")->text(), "To Carrow");
@@ -75,10 +80,12 @@ TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
 
     EXPECT_TRUE(said.contains("Fenwick.btd, victory location 6: Exit Location \"To Carrow\""))
         << said.toStdString();
-    EXPECT_TRUE(said.contains("Arrow 035: 300, 0, 1 x 1 (was 0, 0, 1 x 1)")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Arrow 034: 388, 206, 24 x 16 (was 0, 0, 1 x 1)")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Arrow 035: 300, 188, 24 x 16 (was 0, 0, 1 x 1)")) << said.toStdString();
     EXPECT_EQ(data_.Connections(kCarrow, kFenwick), 34);
     EXPECT_EQ(data_.Connections(kFenwick, kCarrow), 35);
-    EXPECT_EQ(data_.StrArrow[35].Left, 300);
+    EXPECT_EQ(data_.StrArrow[34], PlacedRecord(388, 206, 24, 16)) << "written as the dialog said";
+    EXPECT_EQ(data_.StrArrow[35], PlacedRecord(300, 188, 24, 16));
     EXPECT_EQ(CheckStrategicData(data_), "");
     EXPECT_NE(ReadBytes(MapPath("Fenwick.btd")), fenwickBefore);
     EXPECT_EQ(List("lstMaps")->currentRow(), kCarrow) << "the selection stays";
@@ -91,7 +98,8 @@ TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
     ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
     EXPECT_EQ(data_.Connections(kCarrow, kFenwick), kNoConnection);
     EXPECT_EQ(data_.Connections(kFenwick, kCarrow), kNoConnection);
-    EXPECT_EQ(data_.StrArrow[35].Left, 0);
+    EXPECT_EQ(data_.StrArrow[34], PlacedRecord(0, 0, 1, 1));
+    EXPECT_EQ(data_.StrArrow[35], PlacedRecord(0, 0, 1, 1));
     EXPECT_NE(ReadBytes(MapPath("Fenwick.btd")), fenwickBefore);
     ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
     EXPECT_EQ(CheckStrategicData(data_), "");
@@ -216,7 +224,7 @@ TEST_F(LinkMapsWindow, RendersTheDialogOnTheDemoCampaignForTheReadme) {
     SelectMap(kCarrow);
     WhenModalOpens([&](QDialog* dialog) {
         Choose(Combo(dialog, "cboMapB"), kFenwick);
-        EXPECT_EQ(Writes(dialog).count('\n'), 3) << "two victory locations and two connections";
+        EXPECT_EQ(Writes(dialog).count('\n'), 5) << "two victory locations, two connections, two arrows";
         const QImage image = dialog->grab().toImage();
         EXPECT_GE(image.width(), 620);
         SaveScreenshotWhenAsked(image, "link-maps.png");

@@ -25,6 +25,17 @@ StrategicData Open(const Campaign& campaign) {
     return data;
 }
 
+// No connection is left with an arrow that is a dot (an unused arrow's 1 x 1): a fix that adds one
+// places its arrow as Link Maps does.
+bool EveryArrowInUseHasASize(const StrategicData& data) {
+    for (const std::int32_t arrow : data.Connections.cells) {
+        if (arrow == kNoConnection) continue;
+        const StrArrowEntry& r = data.StrArrow[static_cast<std::size_t>(arrow)];
+        if (r.Width < 2 || r.Height < 2) return false;
+    }
+    return true;
+}
+
 struct FixCase {
     const char* name;
     void (*spoil)(Campaign&);
@@ -98,6 +109,7 @@ TEST_P(EveryFinding, HasAFixThatMendsIt) {
         << "a map file is written only after asking";
     ASSERT_TRUE(ApplyLinkEdit(data, fix.edit).ok());
     EXPECT_EQ(CheckStrategicData(data), "");
+    EXPECT_TRUE(EveryArrowInUseHasASize(data));
     (void)RefreshMapList(data);
     EXPECT_EQ(CheckStrategicData(data), "") << "the map files say the same";
 }
@@ -123,6 +135,7 @@ TEST(FixAllLinks, CompletesEveryHalfMadeLinkWithASlotForEach) {
     EXPECT_EQ(all.name, "Fix All Links");
     ASSERT_TRUE(ApplyLinkEdit(data, all).ok());
     EXPECT_EQ(CheckStrategicData(data), "");
+    EXPECT_TRUE(EveryArrowInUseHasASize(data));
     (void)RefreshMapList(data);
     EXPECT_EQ(CheckStrategicData(data), "");
     EXPECT_EQ(data.ExitLinks(kCarrow, 5), 5) << "Carrow's first free slot leads to Fenwick";
