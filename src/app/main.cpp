@@ -2,8 +2,6 @@
 // brindlewick [FILE]: the main window over an empty strategic layer; FILE, when given, is opened as
 // File > Open opens its choice, once the window is on the screen.
 
-#include <QTimer>
-
 #include "model/strategic_data.h"
 #include "platform/install_location.h"
 #include "platform/qt/field_commit_guard.h"
@@ -26,12 +24,10 @@ int main(int argc, char** argv) {
     // For the start-up benchmark: quit as soon as the shown window has been painted with the file of
     // the command line open.
     const bool quitWhenShown = qEnvironmentVariableIsSet("BRINDLEWICK_QUIT_WHEN_SHOWN");
-    bw::OpenCommandLineFile(window, QApplication::arguments(), [&app, &window, quitWhenShown] {
+    bw::OpenCommandLineFile(window, QApplication::arguments(), [&window, quitWhenShown] {
         if (!quitWhenShown) return;
-        QTimer::singleShot(0, &app, [&window] {
-            window.repaint();
-            QApplication::quit();
-        });
+        window.repaint();
+        QApplication::quit();
     });
     return QApplication::exec();
 }

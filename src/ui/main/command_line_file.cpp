@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QTimer>
 #include <QWindow>
 
 #include "platform/qt/qt_text.h"
@@ -17,39 +17,53 @@ namespace bw {
 
 namespace {
 
-// Runs an action from the event loop after the first expose event that leaves its window exposed,
-// then goes.
-class FirstExposeWatcher final : public QObject {
+// Opens the file, then runs the action after it, each from the event loop, once the window is
+// exposed on the screen. Lives as a child of the window's QWindow, so it goes with the window.
+class CommandLineOpener final : public QObject {
   public:
-    FirstExposeWatcher(QWindow* window, std::function<void()> action)
-        : QObject(window), action_(std::move(action)) {
-        window->installEventFilter(this);
+    CommandLineOpener(Form1& window, std::optional<ChosenFile> file, std::function<void()> then)
+        : window_(window), file_(std::move(file)), then_(std::move(then)) {
+        if (window.windowHandle() == nullptr) (void)window.winId();  // makes the window to watch
+        QWindow* handle = window.windowHandle();
+        setParent(handle);
+        if (handle->isExposed()) {
+            NextStep();
+        } else {
+            handle->installEventFilter(this);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, watched, std::move(action_));
-            deleteLater();
+            NextStep();
         }
         return false;
     }
 
-  private:
-    std::function<void()> action_;
-};
-
-// Runs action from the event loop once window (a top-level widget) is exposed on the screen, at once
-// when it is already.
-void RunOnceExposed(QWidget& window, std::function<void()> action) {
-    if (window.windowHandle() == nullptr) (void)window.winId();  // makes the window to watch
-    QWindow* handle = window.windowHandle();
-    if (handle->isExposed()) {
-        QTimer::singleShot(0, &window, std::move(action));
-        return;
+    bool event(QEvent* event) override {
+        if (event->type() != kStepEvent) return QObject::event(event);
+        if (!opened_) {
+            opened_ = true;
+            if (file_) window_.OpenFile(*file_);
+            NextStep();
+        } else {
+            if (then_) then_();
+            deleteLater();
+        }
+        return true;
     }
-    new FirstExposeWatcher(handle, std::move(action));
-}
+
+  private:
+    static constexpr QEvent::Type kStepEvent = QEvent::User;
+
+    void NextStep() { QCoreApplication::postEvent(this, new QEvent(kStepEvent)); }
+
+    Form1& window_;
+    std::optional<ChosenFile> file_;
+    std::function<void()> then_;
+    bool opened_ = false;
+};
 
 }  // namespace
 
@@ -59,10 +73,7 @@ void OpenCommandLineFile(Form1& window, const QStringList& arguments, std::funct
         const QString path = QDir::toNativeSeparators(QFileInfo(arguments.at(1)).absoluteFilePath());
         file = ChosenFile{ToUtf8(path), ToUtf8(QFileInfo(path).fileName())};
     }
-    RunOnceExposed(window, [&window, file = std::move(file), then = std::move(then)] {
-        if (file) window.OpenFile(*file);
-        if (then) then();
-    });
+    new CommandLineOpener(window, std::move(file), std::move(then));
 }
 
 }  // namespace bw
