@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick [FILE]: the main window over an empty strategic layer; FILE, when given, is opened as
-// File > Open opens its choice, once the window is on the screen.
+// File > Open opens its choice.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 #include "model/strategic_data.h"
 #include "platform/install_location.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/qt_dialogs.h"
-#include "ui/main/command_line_file.h"
+#include "platform/qt/qt_text.h"
 #include "ui/main/form1.h"
 
 int main(int argc, char** argv) {
@@ -21,13 +25,17 @@ int main(int argc, char** argv) {
     dialogs.SetOwner(&window);
     window.show();
 
-    // For the start-up benchmark: quit as soon as the shown window has been painted with the file of
-    // the command line open.
-    const bool quitWhenShown = qEnvironmentVariableIsSet("BRINDLEWICK_QUIT_WHEN_SHOWN");
-    bw::OpenCommandLineFile(window, QApplication::arguments(), [&window, quitWhenShown] {
-        if (!quitWhenShown) return;
-        window.repaint();
-        QApplication::quit();
-    });
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString path = QDir::toNativeSeparators(QFileInfo(arguments.at(1)).absoluteFilePath());
+        window.OpenFile(bw::ChosenFile{bw::ToUtf8(path), bw::ToUtf8(QFileInfo(path).fileName())});
+    }
+    // For the start-up benchmark: quit as soon as the shown window has been painted.
+    if (qEnvironmentVariableIsSet("BRINDLEWICK_QUIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &app, [&window] {
+            window.repaint();
+            QApplication::quit();
+        });
+    }
     return QApplication::exec();
 }
