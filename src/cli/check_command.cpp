@@ -80,10 +80,9 @@ void AddCheckCommand(CommandSet& commands, CliContext& cli) {
         cli.exitCode = PrintFindings(data, options->json, cli.out);
         // The check sees only the map files that can be read; without the others it would pass for
         // want of them, and every save refuses then.
-        if (!report.unreadable.empty()) {
-            cli.err << "error: not every map file of " << EscapeControlCharacters(data.GameFolder)
-                    << " can be read (see the warnings above), so the check cannot pass; every save "
-                       "refuses until they can be read\n";
+        if (SaidMapFilesUnreadable(report, data.GameFolder,
+                                   "the check cannot pass; every save refuses until they can be read",
+                                   cli.err)) {
             cli.exitCode = kExitReadFailure;
         }
     });

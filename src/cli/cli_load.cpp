@@ -79,13 +79,21 @@ bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument
     return true;
 }
 
-bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder,
-                                  std::ostream& err) {
+bool SaidMapFilesUnreadable(const ScanReport& report, const std::string& gameFolder, std::string_view so,
+                            std::ostream& err) {
     if (report.unreadable.empty()) return false;
     err << "error: not every map file of " << EscapeControlCharacters(gameFolder)
-        << " can be read (see the warnings above), so the tables cannot be checked against them; "
-           "nothing was written (--no-check writes without the check)\n";
+        << " can be read (see the warnings above), so " << so << '\n';
     return true;
+}
+
+bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder,
+                                  std::ostream& err) {
+    return SaidMapFilesUnreadable(
+        report, gameFolder,
+        "the tables cannot be checked against them; nothing was written (--no-check "
+        "writes without the check)",
+        err);
 }
 
 }  // namespace bw::cli

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/cli.h"
 #include "mapfiles/roster_scan.h"
@@ -24,6 +25,11 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
 // naming the argument and what it needs.
 bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument, const std::string& need,
                           std::ostream& err);
+
+// Whether some map file of the scan could not be read: says so on err ("error: not every map file of
+// GAME can be read (see the warnings above), so " and what follows from it, so).
+bool SaidMapFilesUnreadable(const ScanReport& report, const std::string& gameFolder, std::string_view so,
+                            std::ostream& err);
 
 // Whether a command that writes tables after checking them must refuse: the check sees only the map
 // files that can be read, so with one unreadable it could pass for want of it. Says why on err.
