@@ -59,7 +59,9 @@ endfunction()
 # and holding the resource locks that follow.
 # Every test gets its whole environment: the platform, the folder of the fonts it draws with, and a
 # home and config folders of its own in the build tree, so no test reads or writes the user's files
-# or another test's (BW_TEST_SUFFIX tells a test registered twice which registration it is).
+# or another test's (BW_TEST_SUFFIX tells a test registered twice which registration it is). The
+# home's name is the test's name as an identifier, which makes "a<b" and "a|b" alike, and a digest
+# of the whole name that keeps them apart.
 # gtest_discover_tests flattens the lists given in its PROPERTIES, which would keep only the first
 # variable: the environment (and the locks) are set instead by a file of our own that ctest reads
 # after the discovered tests, one test at a time.
@@ -98,7 +100,9 @@ function(bw_discover_tests target suffix platform)
   file(WRITE "${script}" "\
 foreach(test IN LISTS ${list_name})
   string(MAKE_C_IDENTIFIER \"\${test}\" folder)
-  set(home \"${CMAKE_BINARY_DIR}/test-homes/${target}/\${folder}\")
+  string(MD5 digest \"\${test}\")
+  string(SUBSTRING \"\${digest}\" 0 8 digest)
+  set(home \"${CMAKE_BINARY_DIR}/test-homes/${target}/\${folder}-\${digest}\")
   set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT_MODIFICATION \"${environment}\"
     RESOURCE_LOCK \"${ARGN}\")
 endforeach()
