@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include <QBrush>
 #include <QFont>
@@ -12,6 +13,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QPainterPath>
 #include <QPen>
+#include <QPixmapCache>
 
 #include "platform/qt/qt_text.h"
 #include "ui/main/connections.h"
@@ -136,6 +138,10 @@ QPainterPath ArrowPath(QPointF a, QPointF b) {
     return path;
 }
 
+// At the fitted size the cached drawings of a full campaign take about 9 MiB, more than the few MiB
+// Qt keeps by default for all pixmaps; a zoomed-in view caches only what it shows.
+constexpr int kPixmapCacheKiB = 64 * 1024;
+
 // The item a shape's items hold in `slot`, made and stacked when it has none yet.
 template <typename Item, typename Slot>
 Item* Ensure(QGraphicsScene& scene, Slot*& slot, qreal z, const MapItemRef& ref) {
@@ -161,10 +167,24 @@ const Shape* Find(const std::vector<Shape>& shapes, auto matches) {
 
 MapScene::MapScene(QObject* parent) : QGraphicsScene(parent) {
     setSceneRect(-24, -24, kScreenWidth + 48, kScreenHeight + 48);
+    if (QPixmapCache::cacheLimit() < kPixmapCacheKiB) QPixmapCache::setCacheLimit(kPixmapCacheKiB);
     DrawScreen();
 }
 
 MapScene::~MapScene() = default;
+
+void MapScene::DrawFromCache(bool cached) {
+    if (cached == cached_) return;
+    cached_ = cached;
+    for (QGraphicsItem* item : items()) Cache(item);
+}
+
+void MapScene::Cache(QGraphicsItem* item) const {
+    const bool text = item->type() == QGraphicsSimpleTextItem::Type;
+    const QGraphicsItem::CacheMode mode =
+        cached_ && !text ? QGraphicsItem::DeviceCoordinateCache : QGraphicsItem::NoCache;
+    if (item->cacheMode() != mode) item->setCacheMode(mode);
+}
 
 QColor MapScene::BrokenColour() { return kBroken; }
 QColor MapScene::IncompleteColour() { return kIncomplete; }
@@ -200,6 +220,9 @@ void MapScene::Follow(DrawnMap<Key, Shape>& drawn, const std::vector<Shape>& sha
         entry.shape = shape;
         entry.selected = selected;
         std::invoke(draw, this, entry.items, shape, selected);
+        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{entry.items.body, entry.items.mark}) {
+            if (item != nullptr) Cache(item);
+        }
     }
     for (auto kept = drawn.begin(); kept != drawn.end();) {
         if (kept->second.shown == showing_) {
@@ -247,6 +270,7 @@ void MapScene::DrawScreen() {
         addLine(x, 0, x, kScreenHeight, Pen(kGridColour, 1))->setZValue(-1);
     for (int y = 100; y < kScreenHeight; y += 100)
         addLine(0, y, kScreenWidth, y, Pen(kGridColour, 1))->setZValue(-1);
+    for (QGraphicsItem* item : items()) Cache(item);
 }
 
 void MapScene::DrawTile(Items& items, const TileShape& tile, bool selected) {

@@ -59,6 +59,16 @@ class MapScene : public QGraphicsScene {
     // with them. Empty for a shape the scene does not show.
     QString ToolTipOf(const MapItemRef& ref, const StrategicData& data) const;
 
+    // A repaint redraws every shape under the changed area, and the antialiased strokes of the
+    // links and tiles cost most of it. A cached shape is drawn once into a pixmap of the view's
+    // pixels and copied from there until it changes or the view zooms; the picture differs from a
+    // direct drawing by at most one step of a colour channel, where the rounding of the blend
+    // differs. Text is always drawn directly: a label moves by its position, and a cached one would
+    // be copied to the nearest whole pixel, a fraction of a pixel from where it is drawn. On by
+    // default; the view turns it off where the pixels are not a whole multiple of its own (a
+    // screen scaled by 125 %), where Qt copies the cached drawings blurred and shifted.
+    void DrawFromCache(bool cached);
+
     // What the item stands for; nothing for the screen's background.
     static std::optional<MapItemRef> RefOf(const QGraphicsItem* item);
 
@@ -96,6 +106,9 @@ class MapScene : public QGraphicsScene {
                 SelectedOf selectedOf, Draw draw);
     void Remove(Items& items);
 
+    // Gives the item the cache mode DrawFromCache chose (a mark's "!" is text: its own).
+    void Cache(QGraphicsItem* item) const;
+
     void DrawScreen();
     void DrawTile(Items& items, const TileShape& tile, bool selected);
     void DrawHotspot(Items& items, const HotspotShape& hotspot, bool selected);
@@ -105,6 +118,7 @@ class MapScene : public QGraphicsScene {
     // Puts the mark at `at`, or takes it away when `wanted` is false.
     void DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z);
 
+    bool cached_ = true;
     StrategicScene shown_;
     unsigned showing_ = 0;  // counts the calls of Follow
     DrawnMap<int, TileShape> tiles_;

@@ -261,6 +261,12 @@ void MapView::keyPressEvent(QKeyEvent* event) {
     QGraphicsView::keyPressEvent(event);
 }
 
+void MapView::paintEvent(QPaintEvent* event) {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    scene_->DrawFromCache(ratio == std::floor(ratio));
+    QGraphicsView::paintEvent(event);
+}
+
 void MapView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     if (fitted_) FitToWindow();

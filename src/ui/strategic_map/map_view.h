@@ -42,6 +42,8 @@ class MapView : public QGraphicsView {
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Lets the scene draw from its cache where the view's pixels allow it (see DrawFromCache).
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     struct Drag {

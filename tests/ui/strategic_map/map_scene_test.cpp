@@ -10,8 +10,10 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -237,6 +239,33 @@ const SceneChange kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, SceneFollowsAChange, ::testing::ValuesIn(kChanges));
+
+// Shapes are copied from the cache, text never: a cached label that moves is copied to the nearest
+// whole pixel, a fraction of a pixel from where it is drawn. Items made after the switch follow it.
+TEST(SceneDrawnFromCache, CachesEveryShapeButTextAndCanBeSwitchedOff) {
+    StrategicData data = DemoData();
+    data.StrMap[2].Width = -5;  // a mark with its "!"
+    MapScene scene;
+    scene.Show(BuildStrategicScene(data), MapHighlight{});
+    const auto modes = [&scene] {
+        std::set<std::pair<int, QGraphicsItem::CacheMode>> seen;  // item type, cache mode
+        for (const QGraphicsItem* item : scene.items()) seen.insert({item->type(), item->cacheMode()});
+        return seen;
+    };
+    constexpr auto kCached = QGraphicsItem::DeviceCoordinateCache;
+    constexpr auto kDirect = QGraphicsItem::NoCache;
+    EXPECT_EQ(modes(), (std::set<std::pair<int, QGraphicsItem::CacheMode>>{
+                           {QGraphicsRectItem::Type, kCached},
+                           {QGraphicsLineItem::Type, kCached},
+                           {QGraphicsPathItem::Type, kCached},
+                           {QGraphicsEllipseItem::Type, kCached},
+                           {QGraphicsSimpleTextItem::Type, kDirect}}));
+
+    scene.DrawFromCache(false);
+    data.StrMap[3].Width = -5;  // a new mark
+    scene.Show(BuildStrategicScene(data), MapHighlight{});
+    for (const QGraphicsItem* item : scene.items()) EXPECT_EQ(item->cacheMode(), kDirect);
+}
 
 }  // namespace
 }  // namespace bw::test
