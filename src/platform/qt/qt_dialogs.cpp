@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/qt/qt_text.h"
 
@@ -41,6 +45,26 @@ class PathCheckingFileDialog final : public QFileDialog {
   private:
     bool pathMustExist_;
 };
+
+// A box asked for just after its owner was shown, before the window system has put the owner on the
+// screen (a file on the command line that cannot be opened), is placed before the owner has its
+// place: in the corner of the screen under X11. It waits until the owner is on the screen, for at most
+// half a second; an owner already there, hidden or minimized is not waited for.
+void WaitUntilOnScreen(QWidget* owner) {
+    if (owner == nullptr) return;
+    QWidget* window = owner->window();
+    QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || window->isMinimized() || handle == nullptr || handle->isExposed()) return;
+    QEventLoop loop;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (handle->isExposed() || waited.elapsed() >= 500) loop.quit();
+    });
+    look.start(5);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
@@ -82,6 +106,7 @@ QStringList QtNameFilters(const std::string& filterList) {
 QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
 void QtDialogs::ShowMessage(const std::string& text) {
+    WaitUntilOnScreen(owner_);
     QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text), QMessageBox::Ok, owner_);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -90,6 +115,7 @@ void QtDialogs::ShowMessage(const std::string& text) {
 }
 
 Answer QtDialogs::AskYesNo(const std::string& text) {
+    WaitUntilOnScreen(owner_);
     QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text),
                     QMessageBox::Yes | QMessageBox::No, owner_);
     box.setTextFormat(Qt::PlainText);

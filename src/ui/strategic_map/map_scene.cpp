@@ -220,7 +220,8 @@ void MapScene::Follow(DrawnMap<Key, Shape>& drawn, const std::vector<Shape>& sha
         entry.shape = shape;
         entry.selected = selected;
         std::invoke(draw, this, entry.items, shape, selected);
-        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{entry.items.body, entry.items.mark}) {
+        for (QGraphicsItem* item :
+             std::initializer_list<QGraphicsItem*>{entry.items.body, entry.items.mark}) {
             if (item != nullptr) Cache(item);
         }
     }

@@ -254,12 +254,12 @@ TEST(SceneDrawnFromCache, CachesEveryShapeButTextAndCanBeSwitchedOff) {
     };
     constexpr auto kCached = QGraphicsItem::DeviceCoordinateCache;
     constexpr auto kDirect = QGraphicsItem::NoCache;
-    EXPECT_EQ(modes(), (std::set<std::pair<int, QGraphicsItem::CacheMode>>{
-                           {QGraphicsRectItem::Type, kCached},
-                           {QGraphicsLineItem::Type, kCached},
-                           {QGraphicsPathItem::Type, kCached},
-                           {QGraphicsEllipseItem::Type, kCached},
-                           {QGraphicsSimpleTextItem::Type, kDirect}}));
+    EXPECT_EQ(modes(),
+              (std::set<std::pair<int, QGraphicsItem::CacheMode>>{{QGraphicsRectItem::Type, kCached},
+                                                                  {QGraphicsLineItem::Type, kCached},
+                                                                  {QGraphicsPathItem::Type, kCached},
+                                                                  {QGraphicsEllipseItem::Type, kCached},
+                                                                  {QGraphicsSimpleTextItem::Type, kDirect}}));
 
     scene.DrawFromCache(false);
     data.StrMap[3].Width = -5;  // a new mark
