@@ -33,13 +33,12 @@ screenshots: build
 	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png $(SHOTS)/link-maps.png docs/
 	@echo "screenshots: docs/screenshot.png docs/strategic-map.png docs/link-maps.png"
 
-# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer. On a machine of two
-# cores or fewer the window tests are left out (the Qt-free libraries, the CLI and all their tests still
-# run under both sanitizers), which keeps a cold CI run there within its hour; ASAN_WINDOWS=ON or OFF
-# chooses either way.
-ASAN_WINDOWS ?= $(shell [ "$$(nproc 2>/dev/null || echo 1)" -gt 2 ] && echo ON || echo OFF)
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the window tests
+# among them. ASAN_WINDOWS=OFF leaves the window tests out (the Qt-free libraries, the CLI and all their
+# tests still run under both sanitizers), for a machine where time is short.
+ASAN_WINDOWS ?= ON
 test-asan: deps
-	@[ "$(ASAN_WINDOWS)" = ON ] || echo "test-asan: the window tests are left out on this machine (ASAN_WINDOWS=ON runs them)"
+	@[ "$(ASAN_WINDOWS)" = ON ] || echo "test-asan: the window tests are left out (ASAN_WINDOWS=OFF)"
 	@cmake --preset asan -DBW_BUILD_GUI=$(ASAN_WINDOWS) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
