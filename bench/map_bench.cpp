@@ -179,6 +179,17 @@ struct Session {
         Settle();
     }
 
+    // The repaint of the places a selection change touches, with nothing restyled: each of the two
+    // maps' tiles with the links, arrow and labels around it, drawn again from what is cached.
+    bool RepaintSelectionPlaces() {
+        for (const int m : {10, 30}) {
+            const StrMapEntry& t = data.StrMap[static_cast<std::size_t>(m)];
+            View()->scene()->update(QRectF(t.Left - 20, t.Top - 20, t.Width + 40, t.Height + 40));
+        }
+        Settle();
+        return true;
+    }
+
     bool FollowSelection() {
         map->Sync();
         Settle();
@@ -240,5 +251,8 @@ int main(int argc, char** argv) {
     select.oursSetUp = [s] { s->SelectWithoutTelling(); };
     Comparison commit{"field-commit-both-windows", [s] { return s->Commit(); }, bareMove, 2.0};
     commit.oursSetUp = [s] { s->TypeLeft(); };
-    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit});
+    // For reference: the least a selection change can cost, whatever its restyle costs.
+    Comparison repaintOnly{"map-selection-repaint-only", [s] { return s->RepaintSelectionPlaces(); },
+                           bareMove, kNoGoal};
+    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit, repaintOnly});
 }

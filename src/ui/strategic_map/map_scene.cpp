@@ -4,16 +4,20 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include <QBrush>
 #include <QFont>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmapCache>
+#include <QTextLayout>
 
 #include "platform/qt/qt_text.h"
 #include "ui/main/connections.h"
@@ -104,10 +108,6 @@ void SetRect(QGraphicsRectItem* item, const QRectF& rect) {
     if (item->rect() != rect) item->setRect(rect);
 }
 
-void SetPath(QGraphicsPathItem* item, const QPainterPath& path) {
-    if (item->path() != path) item->setPath(path);
-}
-
 QString Numbers(const StrRecord& r) {
     return QStringLiteral("Left %1, Top %2, Width %3, Height %4")
         .arg(r.Left)
@@ -137,6 +137,69 @@ QPainterPath ArrowPath(QPointF a, QPointF b) {
     path.addPath(head);
     return path;
 }
+
+// Qt's line item strokes its line again on every call of boundingRect, which the view makes for
+// each item under every repaint; the grid's lines never change, so their bounds are kept.
+class GridLine : public QGraphicsLineItem {
+  public:
+    GridLine(const QLineF& line, const QPen& pen) : QGraphicsLineItem(line) {
+        setPen(pen);
+        bounds_ = QGraphicsLineItem::boundingRect();
+    }
+    QRectF boundingRect() const override { return bounds_; }
+
+  private:
+    QRectF bounds_;
+};
+
+// Qt's path item strokes the whole path to find its bounds, after every change of it and, since the
+// view asks for the bounds of every item under a repaint, often again. Every pen here has round caps
+// and joins, so no part of the stroke reaches further from the path than half the pen's width: the
+// bounds are the path's own grown by that, worked out when the path or pen is set.
+class RoundPenPath : public QGraphicsPathItem {
+  public:
+    // Takes each of the three that differs from the item's.
+    void Set(const QPainterPath& path, const QPen& pen, const QBrush& brush) {
+        // Qt's setters tell the scene of the change while the bounds are still the old ones.
+        if (this->path() != path) setPath(path);
+        if (this->pen() != pen) setPen(pen);
+        if (this->brush() != brush) setBrush(brush);
+        const qreal half = pen.style() == Qt::NoPen ? 0 : pen.widthF() / 2;
+        bounds_ = path.controlPointRect().adjusted(-half, -half, half, half);
+    }
+    QRectF boundingRect() const override { return bounds_; }
+
+  private:
+    QRectF bounds_;
+};
+
+// Qt's text item lays its text out again on every paint; a label keeps the layout of its text and
+// font and draws that, the way Qt's item draws a text with a plain brush and no outline.
+class MapLabel : public QGraphicsSimpleTextItem {
+  public:
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        if (!layout_ || layout_->text() != text() || layout_->font() != font()) {
+            layout_ = std::make_unique<QTextLayout>(text(), font());
+            layout_->setCacheEnabled(true);
+            layout_->beginLayout();
+            qreal y = 0;
+            for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+            }
+            layout_->endLayout();
+        }
+        painter->setFont(font());
+        QPen pen;
+        pen.setBrush(brush());
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        layout_->draw(painter, QPointF(0, 0));
+    }
+
+  private:
+    std::unique_ptr<QTextLayout> layout_;
+};
 
 // At the fitted size the cached drawings of a full campaign take about 9 MiB, more than the few MiB
 // Qt keeps by default for all pixmaps; a zoomed-in view caches only what it shows.
@@ -267,10 +330,13 @@ void MapScene::DrawScreen() {
     QGraphicsRectItem* screen =
         addRect(0, 0, kScreenWidth, kScreenHeight, Pen(kTileBorder, 1), kScreenColour);
     screen->setZValue(-2);
-    for (int x = 100; x < kScreenWidth; x += 100)
-        addLine(x, 0, x, kScreenHeight, Pen(kGridColour, 1))->setZValue(-1);
-    for (int y = 100; y < kScreenHeight; y += 100)
-        addLine(0, y, kScreenWidth, y, Pen(kGridColour, 1))->setZValue(-1);
+    const auto addGridLine = [this](QLineF line) {
+        auto* item = new GridLine(line, Pen(kGridColour, 1));
+        item->setZValue(-1);
+        addItem(item);
+    };
+    for (int x = 100; x < kScreenWidth; x += 100) addGridLine(QLineF(x, 0, x, kScreenHeight));
+    for (int y = 100; y < kScreenHeight; y += 100) addGridLine(QLineF(0, y, kScreenWidth, y));
     for (QGraphicsItem* item : items()) Cache(item);
 }
 
@@ -283,7 +349,7 @@ void MapScene::DrawTile(Items& items, const TileShape& tile, bool selected) {
     SetLook(rect, Pen(border, selected ? 3 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
             selected ? kSelectedTileFill : kTileFill);
 
-    auto* text = Ensure<QGraphicsSimpleTextItem>(*this, items.label, Stacked(kTileLabelZ, tile.map), ref);
+    auto* text = Ensure<MapLabel>(*this, items.label, Stacked(kTileLabelZ, tile.map), ref);
     SetText(text, ToQString(tile.label), LabelFont(10, selected), selected ? kSelection : kInk);
     text->setPos(tile.rect.left + 4, tile.rect.top + 3);
     DrawIssueMark(items, bad, QPointF(tile.rect.left, tile.rect.top), ref,
@@ -299,9 +365,8 @@ void MapScene::DrawHotspot(Items& items, const HotspotShape& hotspot, bool selec
     cross.lineTo(c + QPointF(kCrossArm, 0));
     cross.moveTo(c - QPointF(0, kCrossArm));
     cross.lineTo(c + QPointF(0, kCrossArm));
-    auto* item = Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kHotspotZ, hotspot.map), ref);
-    SetPath(item, cross);
-    SetLook(item, Pen(bad ? kBroken : selected ? kSelection : kInk, selected ? 3 : 2), QBrush());
+    auto* item = Ensure<RoundPenPath>(*this, items.body, Stacked(kHotspotZ, hotspot.map), ref);
+    item->Set(cross, Pen(bad ? kBroken : selected ? kSelection : kInk, selected ? 3 : 2), QBrush());
     DrawIssueMark(items, bad, c, ref, Stacked(kMarkZ, HotspotMarkOrder(hotspot.map)));
 }
 
@@ -318,8 +383,7 @@ void MapScene::DrawArrow(Items& items, const ArrowShape& arrow, bool selected) {
             Pen(bad ? kBroken : colour.darker(130), selected ? 2.5 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
             fill);
 
-    auto* text =
-        Ensure<QGraphicsSimpleTextItem>(*this, items.label, Stacked(kArrowZ, 2 * arrow.arrow + 1), ref);
+    auto* text = Ensure<MapLabel>(*this, items.label, Stacked(kArrowZ, 2 * arrow.arrow + 1), ref);
     SetText(text, ToQString(ThreeDigits(arrow.arrow)), LabelFont(8, selected), colour.darker(220));
     text->setPos(box.center() - text->boundingRect().center());
     DrawIssueMark(items, bad, box.topLeft(), ref, Stacked(kMarkZ, ArrowMarkOrder(arrow.arrow)));
@@ -343,10 +407,8 @@ void MapScene::DrawLink(Items& items, const LinkShape& link, bool selected) {
         const qreal inset = length > 2 * kLinkInset + kHeadLength ? kLinkInset : 0;
         path = ArrowPath(a + along * inset + right * kLinkOffset, b - along * inset + right * kLinkOffset);
     }
-    auto* item =
-        Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kLinkZ, LinkOrder(link.from, link.to)), ref);
-    SetPath(item, path);
-    SetLook(item, pen, link.from == link.to ? QBrush() : QBrush(colour));
+    auto* item = Ensure<RoundPenPath>(*this, items.body, Stacked(kLinkZ, LinkOrder(link.from, link.to)), ref);
+    item->Set(path, pen, link.from == link.to ? QBrush() : QBrush(colour));
 }
 
 void MapScene::DrawStub(Items& items, const OffMapStub& stub) {
@@ -355,9 +417,8 @@ void MapScene::DrawStub(Items& items, const OffMapStub& stub) {
     const QPointF b(stub.end.x, stub.end.y);
     const QLineF line(a, b);
     const QPointF start = line.length() > kLinkInset * 2 ? a + (b - a) / line.length() * kLinkInset : a;
-    auto* item = Ensure<QGraphicsPathItem>(*this, items.body, Stacked(kLinkZ, StubOrder(stub.map)), ref);
-    SetPath(item, ArrowPath(start, b));
-    SetLook(item, Pen(kStubColour, 2), QBrush(kStubColour));
+    auto* item = Ensure<RoundPenPath>(*this, items.body, Stacked(kLinkZ, StubOrder(stub.map)), ref);
+    item->Set(ArrowPath(start, b), Pen(kStubColour, 2), QBrush(kStubColour));
 }
 
 void MapScene::DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z) {

@@ -19,6 +19,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include "demo_data.h"
 #include "ui/main/connections.h"
@@ -126,6 +127,46 @@ int FirstDestination(const StrategicData& data, int map) {
     return ConnectionDestinations(data.Connections, map).front();
 }
 
+// The item painted alone, four times its size, onto a transparent image of the area around it.
+constexpr qreal kZoom = 4;
+constexpr qreal kAround = 12;
+
+QImage Painted(QGraphicsItem& item, const QRectF& area) {
+    QImage image((area.size() * kZoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(kZoom, kZoom);
+    painter.translate(-area.topLeft());
+    const QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    return image;
+}
+
+// The view copies a cached shape from a pixmap of its bounds, and repaints only the bounds of what
+// changed: every pixel a path paints must lie within them. A label must draw as Qt's text item does.
+void ExpectDrawnWithinBoundsAndLikeQtsText(const MapScene& scene) {
+    for (QGraphicsItem* item : scene.items()) {
+        const QRectF bounds = item->boundingRect();
+        const QRectF area = bounds.adjusted(-kAround, -kAround, kAround, kAround);
+        if (item->type() == QGraphicsPathItem::Type) {
+            const QImage image = Painted(*item, area);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) == 0) continue;
+                    const QRectF cell(area.left() + x / kZoom, area.top() + y / kZoom, 1 / kZoom, 1 / kZoom);
+                    ASSERT_TRUE(cell.intersects(bounds)) << Describe(item) << " paints at " << x << "," << y;
+                }
+            }
+        } else if (const auto* label = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) {
+            QGraphicsSimpleTextItem qts(label->text());
+            qts.setFont(label->font());
+            qts.setBrush(label->brush());
+            EXPECT_TRUE(Painted(*item, area) == Painted(qts, area)) << Describe(item);
+        }
+    }
+}
+
 struct SceneChange {
     const char* name;
     std::function<void(StrategicData&, MapHighlight&)> change;
@@ -145,6 +186,7 @@ TEST_P(SceneFollowsAChange, TouchingOnlyItsShapesAndEndingAsAFreshScene) {
     scene.Show(BuildStrategicScene(data), highlight);
     const StrategicScene before = scene.Shown();
     const auto look = Look(scene);
+    ExpectDrawnWithinBoundsAndLikeQtsText(scene);
 
     c.change(data, highlight);
     scene.Show(BuildStrategicScene(data), highlight);
@@ -154,6 +196,7 @@ TEST_P(SceneFollowsAChange, TouchingOnlyItsShapesAndEndingAsAFreshScene) {
     fresh.Show(BuildStrategicScene(data), highlight);
     EXPECT_EQ(Stack(scene), Stack(fresh));
     EXPECT_TRUE(Picture(scene) == Picture(fresh));
+    ExpectDrawnWithinBoundsAndLikeQtsText(scene);
 }
 
 const SceneChange kChanges[] = {
