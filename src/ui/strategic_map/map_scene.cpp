@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include <QBrush>
 #include <QFont>
@@ -174,20 +175,17 @@ class RoundPenPath : public QGraphicsPathItem {
 };
 
 // Qt's text item lays its text out again on every paint; a label keeps the layout of its text and
-// font and draws that, the way Qt's item draws a text with a plain brush and no outline.
+// draws that, the way Qt's item draws a text with a plain brush and no outline. It keeps the layout
+// of the font before too: a label that the selection makes bold and plain again is laid out once.
 class MapLabel : public QGraphicsSimpleTextItem {
   public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
-        if (!layout_ || layout_->text() != text() || layout_->font() != font()) {
-            layout_ = std::make_unique<QTextLayout>(text(), font());
-            layout_->setCacheEnabled(true);
-            layout_->beginLayout();
-            qreal y = 0;
-            for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
-                line.setPosition(QPointF(0, y));
-                y += line.height();
-            }
-            layout_->endLayout();
+        const auto current = [this](const std::unique_ptr<QTextLayout>& layout) {
+            return layout && layout->text() == text() && layout->font() == font();
+        };
+        if (!current(layout_)) {
+            std::swap(layout_, before_);
+            if (!current(layout_)) layout_ = LaidOut(text(), font());
         }
         painter->setFont(font());
         QPen pen;
@@ -198,7 +196,21 @@ class MapLabel : public QGraphicsSimpleTextItem {
     }
 
   private:
+    static std::unique_ptr<QTextLayout> LaidOut(const QString& text, const QFont& font) {
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout->endLayout();
+        return layout;
+    }
+
     std::unique_ptr<QTextLayout> layout_;
+    std::unique_ptr<QTextLayout> before_;  // the one drawn before the text or font last changed
 };
 
 // At the fitted size the cached drawings of a full campaign take about 9 MiB, more than the few MiB
