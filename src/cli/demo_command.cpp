@@ -65,6 +65,8 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(s.error().Text()) << '\n';
         return kExitReadFailure;
     }
+    cli.out << "Wrote " << kExeName << " and " << campaign.maps.size() << " map files into "
+            << EscapeControlCharacters(options.folder) << '\n';
     return kExitPass;
 }
 

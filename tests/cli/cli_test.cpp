@@ -209,7 +209,9 @@ TEST(CliDump, AnOddMapFolderIsListedAsTheScanSeesItWithWarningsOnStderr) {
 
 TEST(CliDemo, WritesACampaignAndRefusesToReplaceOneWithoutForce) {
     const std::string folder = test::FreshFolder();
-    EXPECT_EQ(RunCli({"demo", folder}).status, 0);
+    const CliRun wrote = RunCli({"demo", folder});
+    EXPECT_EQ(wrote.status, 0);
+    EXPECT_EQ(wrote.out, "Wrote CC4.EXE and 12 map files into " + folder + "\n");
     EXPECT_EQ(RunCli({"check", JoinPath(folder, "CC4.EXE")}).status, 0);
     test::WriteBytes(JoinPath(folder, "CC4.EXE"), {1, 2, 3});
     const CliRun refused = RunCli({"demo", folder});
