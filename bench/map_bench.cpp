@@ -196,9 +196,8 @@ struct Session {
         return true;
     }
 
-    // A new value in the selected map's Left field, the field left with Tab: the commit, and every
-    // window's update after it.
-    void TypeLeft() {
+    // The focus in the selected map's Left field, as it is before the user types there.
+    QLineEdit* FocusLeft() {
         EndDrag();
         QLineEdit* left = form->findChild<QLineEdit*>("txtMapLeft");
         if (!left->hasFocus()) {
@@ -206,6 +205,13 @@ struct Session {
             left->setFocus();
             Settle();
         }
+        return left;
+    }
+
+    // A new value in the selected map's Left field, the field left with Tab: the commit, and every
+    // window's update after it.
+    void TypeLeft() {
+        QLineEdit* left = FocusLeft();
         committed = !committed;
         const int stored =
             data.StrMap[static_cast<std::size_t>(form->findChild<QListWidget*>("lstMaps")->currentRow())]
@@ -251,8 +257,12 @@ int main(int argc, char** argv) {
     select.oursSetUp = [s] { s->SelectWithoutTelling(); };
     Comparison commit{"field-commit-both-windows", [s] { return s->Commit(); }, bareMove, 2.0};
     commit.oursSetUp = [s] { s->TypeLeft(); };
+    // For reference: the Tab out of the field with its value unchanged, which commits nothing: the
+    // repaint of the field it leaves and of the control it enters, the least a commit by Tab costs.
+    Comparison tabAlone{"field-tab-alone", [s] { return s->Commit(); }, bareMove, kNoGoal};
+    tabAlone.oursSetUp = [s] { s->FocusLeft(); };
     // For reference: the least a selection change can cost, whatever its restyle costs.
     Comparison repaintOnly{"map-selection-repaint-only", [s] { return s->RepaintSelectionPlaces(); },
                            bareMove, kNoGoal};
-    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit, repaintOnly});
+    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit, tabAlone, repaintOnly});
 }
