@@ -82,6 +82,9 @@ class BareScene {
     bool step_ = false;
 };
 
+// The two maps the selection change goes back and forth between.
+constexpr int kSelectedMaps[] = {10, 30};
+
 struct Session {
     StrategicData data;
     QtDialogs dialogs{nullptr};
@@ -174,7 +177,7 @@ struct Session {
     void SelectWithoutTelling() {
         EndDrag();
         const QSignalBlocker quiet(form.get());
-        selected = selected == 10 ? 30 : 10;
+        selected = selected == kSelectedMaps[0] ? kSelectedMaps[1] : kSelectedMaps[0];
         form->findChild<QListWidget*>("lstMaps")->setCurrentRow(selected);
         Settle();
     }
@@ -182,7 +185,7 @@ struct Session {
     // The repaint of the places a selection change touches, with nothing restyled: each of the two
     // maps' tiles with the links, arrow and labels around it, drawn again from what is cached.
     bool RepaintSelectionPlaces() {
-        for (const int m : {10, 30}) {
+        for (const int m : kSelectedMaps) {
             const StrMapEntry& t = data.StrMap[static_cast<std::size_t>(m)];
             View()->scene()->update(QRectF(t.Left - 20, t.Top - 20, t.Width + 40, t.Height + 40));
         }

@@ -163,8 +163,7 @@ class RoundPenPath : public QGraphicsPathItem {
     void Set(const QPainterPath& path, const QPen& pen, const QBrush& brush) {
         // Qt's setters tell the scene of the change while the bounds are still the old ones.
         if (this->path() != path) setPath(path);
-        if (this->pen() != pen) setPen(pen);
-        if (this->brush() != brush) setBrush(brush);
+        SetLook(this, pen, brush);
         const qreal half = pen.style() == Qt::NoPen ? 0 : pen.widthF() / 2;
         bounds_ = path.controlPointRect().adjusted(-half, -half, half, half);
     }
