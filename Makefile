@@ -2,6 +2,8 @@
 # The two commands a user needs: `make run` and `make test`. Each installs what is missing,
 # configures, builds and then runs.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The build's own make runs under this one; without this it names every folder it enters and leaves.
+MAKEFLAGS += --no-print-directory
 BUILD := build/dev
 DEMO := $(BUILD)/demo-campaign
 
@@ -104,7 +106,7 @@ fuzz:
 	@scripts/run-fuzzers build/fuzz $(FUZZ_SECONDS)
 
 fuzz-smoke:
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+	@$(MAKE) fuzz FUZZ_SECONDS=10
 
 # A Release build and its Debian package, build/package/brindlewick_VERSION_ARCH.deb. dpkg-shlibdeps
 # (dpkg-dev) and file work out the package's dependencies from the installed programs; dpkg-buildflags
