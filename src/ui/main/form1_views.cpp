@@ -251,7 +251,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::mnuViewStrategicMap_Click() {
     if (mapWindow_ == nullptr) {
-        mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), this);
+        mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), dialogs_, this);
         PlaceWindow(mapWindow_, kMapWindowKey);
         ShareMenuShortcuts(mapWindow_);
         connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);

@@ -6,19 +6,24 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "platform/file_io.h"
+#include "platform/qt/qt_text.h"
 #include "ui/strategic_map/map_scene.h"
 #include "ui/strategic_map/map_view.h"
+#include "ui/strategic_map/screen_image.h"
+#include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
 
 namespace {
 
 constexpr double kZoomStep = 1.25;
+constexpr int kSavedMessageMs = 10000;
 
 }  // namespace
 
-StrategicMapWindow::StrategicMapWindow(CampaignHost& host, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), view_(new MapView(host, this)) {
+StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), host_(host), dialogs_(dialogs), view_(new MapView(host, this)) {
     setObjectName(QStringLiteral("StrategicMap"));
     setWindowTitle(QStringLiteral("Strategic Map"));
     view_->setObjectName(QStringLiteral("mapView"));
@@ -38,6 +43,11 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, QWidget* parent)
         tools->addAction(QStringLiteral("Zoom &Out"), view_, [this] { view_->ZoomBy(1 / kZoomStep); });
     zoomOut->setObjectName(QStringLiteral("actZoomOut"));
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+    tools->addSeparator();
+    saveImage_ = tools->addAction(QStringLiteral("&Save Image..."), this, &StrategicMapWindow::SaveImage);
+    saveImage_->setObjectName(QStringLiteral("actSaveImage"));
+    saveImage_->setToolTip(QStringLiteral("Save the strategic screen as an 800 x 600 PNG picture"));
+    saveImage_->setEnabled(TablesLoaded(host_.Data()));
 
     // What the two link styles mean.
     auto* legend = new QLabel(this);
@@ -59,6 +69,44 @@ void StrategicMapWindow::Sync() {
     }
     stale_ = false;
     view_->Sync();
+    saveImage_->setEnabled(TablesLoaded(host_.Data()));
+}
+
+void StrategicMapWindow::SaveImage() {
+    if (!TablesLoaded(host_.Data())) return;
+    // The dialogs belong to the main window, which comes to the front when they close; the user
+    // was working here.
+    const struct BackOnTop {
+        QWidget* window;
+        ~BackOnTop() {
+            window->raise();
+            window->activateWindow();
+        }
+    } backOnTop{this};
+    FileDialogSettings settings;
+    settings.filter = "PNG image|*.png";
+    settings.initialFolder = imageFolder_.empty() ? ParentFolder(host_.Data().OpenedPath) : imageFolder_;
+    settings.initialFile = "Strategic Map.png";
+    settings.defaultExtension = ".png";
+    settings.pathMustExist = true;
+    std::optional<ChosenFile> chosen;
+    for (;;) {
+        chosen = dialogs_.ChooseFileToSave(settings);
+        if (!chosen) return;
+        const std::optional<std::string> problem = ScreenImageTargetProblem(chosen->path);
+        if (!problem) break;
+        dialogs_.ShowMessage("Error: " + *problem);
+        settings.initialFolder = ParentFolder(chosen->path);
+        settings.initialFile = chosen->title;
+    }
+    if (PathExists(chosen->path) && dialogs_.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
+        return;
+    imageFolder_ = ParentFolder(chosen->path);
+    if (const Status written = SaveScreenImage(*view_->scene(), chosen->path); !written) {
+        dialogs_.ShowMessage("Error: " + written.error().Text());
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Saved ") + ToQString(chosen->title), kSavedMessageMs);
 }
 
 void StrategicMapWindow::showEvent(QShowEvent* event) {

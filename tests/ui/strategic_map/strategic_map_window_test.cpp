@@ -10,12 +10,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "campaign_views_fixture.h"
 #include "model/table_blocks.h"
+#include "platform/file_io.h"
 #include "ui/main/connections.h"
 
 namespace bw::test {
@@ -352,6 +354,72 @@ TEST_F(StrategicMap, TheWheelZoomsAndFitToWindowShowsTheWholeScreen) {
     QTest::keyClick(mapWindow_, Qt::Key_0, Qt::ControlModifier);  // Fit to Window
     EXPECT_DOUBLE_EQ(View()->transform().m11(), fitted);
     EXPECT_TRUE(View()->Fitted());
+}
+
+// The largest difference of a colour channel between the picture and the view's own pixels of the
+// screen, at zoom 1.
+int LargestDifferenceFromTheView(const QImage& picture, MapView* view) {
+    const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = view->mapFromScene(QPointF(0, 0));
+    int largest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y);
+            const QRgb b = shown.pixel(origin.x() + x, origin.y() + y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    return largest;
+}
+
+TEST_F(StrategicMap, SaveImageWritesTheScreenAsTheWindowShowsItIntoAPngFileOnly) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickListRow(List("lstMaps"), 5);
+    QAction* save = mapWindow_->findChild<QAction*>("actSaveImage");
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isEnabled());
+    const std::string picture = JoinPath(folder_, "campaign.png");
+
+    // Any other name is refused before anything is written, and the dialog comes back.
+    dialogs_.WillChoose(ChosenFile{ExePath(), kExeName});
+    dialogs_.WillChoose(ChosenFile{picture, "campaign.png"});
+    const auto exeBefore = ReadWholeFile(ExePath());
+    save->trigger();
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_NE(dialogs_.Messages()[0].find("does not end in .png"), std::string::npos)
+        << dialogs_.Messages()[0];
+    EXPECT_EQ(*ReadWholeFile(ExePath()), *exeBefore);
+    ASSERT_TRUE(dialogs_.ScriptUsedUp());
+    EXPECT_EQ(dialogs_.shown.back().settings.initialFile, kExeName) << "the dialog comes back at the name";
+
+    EXPECT_EQ(mapWindow_->statusBar()->currentMessage(), "Saved campaign.png");
+    QImage written;
+    ASSERT_TRUE(written.load(QString::fromStdString(picture), "PNG"));
+    EXPECT_EQ(written.size(), QSize(800, 600));
+    QCoreApplication::processEvents();
+    EXPECT_LE(LargestDifferenceFromTheView(written.convertToFormat(QImage::Format_RGB32), View()), 1);
+
+    // An existing picture is replaced only after a Yes, and then shows the new selection.
+    ClickListRow(List("lstMaps"), 0);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dialogs_.WillChoose(ChosenFile{picture, "campaign.png"});
+        dialogs_.WillAnswer(answer);
+        save->trigger();
+        ASSERT_TRUE(dialogs_.ScriptUsedUp());
+        EXPECT_EQ(dialogs_.Texts().back(), "Overwrite file " + picture + "?");
+        QImage now;
+        ASSERT_TRUE(now.load(QString::fromStdString(picture), "PNG"));
+        EXPECT_EQ(now == written, answer == Answer::No);
+    }
+
+    // A folder that cannot be written says why and leaves nothing behind.
+    const std::string missing = JoinPath(JoinPath(folder_, "gone"), "campaign.png");
+    dialogs_.WillChoose(ChosenFile{missing, "campaign.png"});
+    save->trigger();
+    EXPECT_EQ(dialogs_.Messages().back().rfind("Error: ", 0), 0u) << dialogs_.Messages().back();
+    EXPECT_FALSE(PathExists(missing));
 }
 
 // Renders the window on the demo campaign for the README.
