@@ -124,6 +124,36 @@ TEST(QtMessage, AMessageIsAPlainBrindlewickBoxWithOnlyOk) {
     EXPECT_TRUE(seen);
 }
 
+// A box goes over the window the user works in when that is the owner's or one of its own windows,
+// and over the owner otherwise.
+TEST(QtMessage, ABoxGoesOverTheActiveWindowOfTheOwnersFamily) {
+    QWidget owner;
+    auto* ownWindow = new QWidget(&owner, Qt::Window);
+    QWidget stranger;
+    for (QWidget* w : {&owner, ownWindow, &stranger}) {
+        w->resize(200, 100);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    QtDialogs dialogs(&owner);
+    const struct {
+        QWidget* active;
+        QWidget* expected;
+    } cases[] = {{ownWindow, ownWindow}, {&owner, &owner}, {&stranger, &owner}};
+    for (const auto& c : cases) {
+        c.active->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.active));
+        EXPECT_EQ(DialogOwner(&owner), c.expected);
+        QWidget* parent = nullptr;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            parent = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        dialogs.ShowMessage("Saved.");
+        EXPECT_EQ(parent, c.expected);
+    }
+}
+
 // A folder holding the executable in three letter cases, a patch file and a stranger. A case-blind
 // file system (Windows') holds the three names as one file.
 class QtFileDialogTest : public ::testing::Test {

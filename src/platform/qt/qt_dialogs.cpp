@@ -103,11 +103,27 @@ QStringList QtNameFilters(const std::string& filterList) {
     return filters;
 }
 
+QWidget* DialogOwner(QWidget* owner) {
+    if (owner == nullptr) return nullptr;
+    QWidget* active = QApplication::activeWindow();
+    for (const QWidget* w = active; w != nullptr; w = w->parentWidget()) {
+        if (w == owner->window()) return active;
+    }
+    return owner;
+}
+
 QtDialogs::QtDialogs(QWidget* owner) : owner_(owner) {}
 
+QWidget* QtDialogs::Owner() {
+    if (QApplication::activeWindow() == nullptr && last_ != nullptr && last_->isVisible()) return last_;
+    last_ = DialogOwner(owner_);
+    return last_;
+}
+
 void QtDialogs::ShowMessage(const std::string& text) {
-    WaitUntilOnScreen(owner_);
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text), QMessageBox::Ok, owner_);
+    QWidget* owner = Owner();
+    WaitUntilOnScreen(owner);
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
@@ -115,9 +131,10 @@ void QtDialogs::ShowMessage(const std::string& text) {
 }
 
 Answer QtDialogs::AskYesNo(const std::string& text) {
-    WaitUntilOnScreen(owner_);
+    QWidget* owner = Owner();
+    WaitUntilOnScreen(owner);
     QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, MessageText(text),
-                    QMessageBox::Yes | QMessageBox::No, owner_);
+                    QMessageBox::Yes | QMessageBox::No, owner);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
@@ -135,7 +152,7 @@ std::optional<ChosenFile> QtDialogs::ChooseFileToSave(const FileDialogSettings& 
 }
 
 std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settings, bool save) {
-    PathCheckingFileDialog dialog(owner_, settings.pathMustExist);
+    PathCheckingFileDialog dialog(Owner(), settings.pathMustExist);
     // The save dialog asks no overwrite question: the command asks its own.
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                       QFileDialog::HideNameFilterDetails);

@@ -5,6 +5,7 @@
 // closed. The file dialogs are Qt's own (not the desktop's), so that every setting of
 // FileDialogSettings is honoured the same way on every system.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -27,9 +28,16 @@ QString CaseBlindPattern(const QString& pattern);
 // parentheses, so each entry shows exactly its name.
 QStringList QtNameFilters(const std::string& filterList);
 
+// The window a box or dialog of owner's program goes over: the active window when that is owner's
+// own window or one it owns (a Strategic Map window, a dialog), since the user asked from there and
+// the window system gives the focus back to the box's owner when it closes; otherwise owner.
+QWidget* DialogOwner(QWidget* owner);
+
 class QtDialogs final : public Dialogs {
   public:
-    // Boxes and file dialogs are shown over owner, which may be null.
+    // Boxes and file dialogs are shown over DialogOwner(owner); owner may be null. One asked for
+    // just after another closed, before the window system has made any window active again (a
+    // question after a file dialog), goes over the same window as that one.
     explicit QtDialogs(QWidget* owner);
     // For a window that is handed its dialogs before it exists: the owner of every later box.
     void SetOwner(QWidget* owner) { owner_ = owner; }
@@ -45,8 +53,10 @@ class QtDialogs final : public Dialogs {
 
   private:
     std::optional<ChosenFile> ChooseFile(const FileDialogSettings& settings, bool save);
+    QWidget* Owner();
 
     QWidget* owner_;
+    QPointer<QWidget> last_;  // the window the last box or dialog went over
 };
 
 }  // namespace bw

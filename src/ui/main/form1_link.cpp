@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_text.h"
 #include "ui/link/dlg_link_maps.h"
 #include "ui/link/link_planner.h"
@@ -58,7 +59,8 @@ void Form1::OpenLinkDialog(int a, int b) {
         return;
     }
     if (a != SelectedMap() && a < ui->lstMaps->count()) ui->lstMaps->setCurrentRow(a);
-    dlgLinkMaps dialog(data_, dialogs_, a, b, this);
+    // Over the window the user asked from: the map or problems window gets the focus back after it.
+    dlgLinkMaps dialog(data_, dialogs_, a, b, DialogOwner(this));
     if (dialog.exec() != QDialog::Accepted || !dialog.Plan()) return;
     // OK was the confirmation: the dialog said what it writes.
     ApplyLinkEdit(*dialog.Plan(), false);

@@ -74,15 +74,6 @@ void StrategicMapWindow::Sync() {
 
 void StrategicMapWindow::SaveImage() {
     if (!TablesLoaded(host_.Data())) return;
-    // The dialogs belong to the main window, which comes to the front when they close; the user
-    // was working here.
-    const struct BackOnTop {
-        QWidget* window;
-        ~BackOnTop() {
-            window->raise();
-            window->activateWindow();
-        }
-    } backOnTop{this};
     FileDialogSettings settings;
     settings.filter = "PNG image|*.png";
     settings.initialFolder = imageFolder_.empty() ? ParentFolder(host_.Data().OpenedPath) : imageFolder_;

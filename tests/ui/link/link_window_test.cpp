@@ -175,8 +175,11 @@ TEST_F(LinkMapsWindow, TheStrategicMapLinksFromATileAndUnlinksAConnection) {
         QApplication::sendEvent(View()->viewport(), &event);
     };
 
+    mapWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
     contextMenuAt(GrabPoint(MapItemKind::Tile, kFenwick), 0, [&] {  // "Link to..."
         WhenModalOpens([&](QDialog* dialog) {
+            EXPECT_EQ(dialog->parentWidget(), mapWindow_) << "over the window it was asked from";
             EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kFenwick) << "the tile's map";
             Choose(Combo(dialog, "cboMapB"), kCarrow);
             QTest::mouseClick(Ok(dialog), Qt::LeftButton);
