@@ -139,10 +139,10 @@ TEST(QtMessage, ABoxGoesOverTheActiveWindowOfTheOwnersFamily) {
     const struct {
         QWidget* active;
         QWidget* expected;
-    } cases[] = {{ownWindow, ownWindow}, {&owner, &owner}, {&stranger, &owner}};
+    } cases[] = {{&owner, &owner}, {&stranger, &owner}, {ownWindow, ownWindow}};
     for (const auto& c : cases) {
         c.active->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(c.active));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.active; }));
         EXPECT_EQ(DialogOwner(&owner), c.expected);
         QWidget* parent = nullptr;
         WhenShown<QMessageBox>([&](QMessageBox* box) {
