@@ -19,7 +19,8 @@ namespace {
 
 constexpr double kMinScale = 0.2;
 constexpr double kMaxScale = 12.0;
-constexpr int kHitRadius = 3;  // pixels around the pointer that still hit a thin line or a tiny arrow
+constexpr int kHitRadius = 3;    // pixels around the pointer that still hit a thin line or a tiny arrow
+constexpr int kLargeNudge = 10;  // pixels an arrow key moves a shape with Shift
 
 MapPick PickOf(const MapItemRef& ref) {
     switch (ref.kind) {
@@ -134,6 +135,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     const bool owned =
         *kind == MoveKind::Arrow ? host_.ShownArrow() == ref->index : host_.SelectedMap() == ref->index;
     if (!owned) return;
+    picked_ = Picked{*kind, ref->index};
     drag_ = Drag{*kind, ref->index, at, mapToScene(at), false, PositionOf(host_.Data(), *kind, ref->index)};
 }
 
@@ -258,7 +260,43 @@ void MapView::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    if (!drag_ && Nudge(*event)) {
+        event->accept();
+        return;
+    }
     QGraphicsView::keyPressEvent(event);
+}
+
+bool MapView::Nudge(const QKeyEvent& key) {
+    if (!picked_ || (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
+        return false;
+    const int step = key.modifiers() & Qt::ShiftModifier ? kLargeNudge : 1;
+    int dx = 0;
+    int dy = 0;
+    switch (key.key()) {
+        case Qt::Key_Left:
+            dx = -step;
+            break;
+        case Qt::Key_Right:
+            dx = step;
+            break;
+        case Qt::Key_Up:
+            dy = -step;
+            break;
+        case Qt::Key_Down:
+            dy = step;
+            break;
+        default:
+            return false;
+    }
+    const bool owned = picked_->kind == MoveKind::Arrow ? host_.ShownArrow() == picked_->index
+                                                        : host_.SelectedMap() == picked_->index;
+    if (!owned) return false;
+    const StrategicData& model = host_.Data();
+    const Move move = Dragged(model, picked_->kind, picked_->index, dx, dy);
+    // At the screen's edge the key does nothing, and no step is recorded.
+    if (move != PositionOf(model, picked_->kind, picked_->index)) host_.CommitMove(move);
+    return true;
 }
 
 void MapView::paintEvent(QPaintEvent* event) {

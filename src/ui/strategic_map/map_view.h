@@ -4,7 +4,8 @@
 // selects what it hits through the main window; dragging a tile, hotspot or arrow rectangle shows it
 // moving and, on release, commits the new place through the main window. Dragging the background
 // pans the view. The pointer's shape and the tooltip come from what the pointer is over, found by
-// the view when the pointer moves or rests; the items themselves carry neither.
+// the view when the pointer moves or rests; the items themselves carry neither. The arrow keys move
+// the tile, hotspot or arrow rectangle last clicked by a pixel, with Shift by ten, as a drag would.
 
 #include <optional>
 
@@ -56,6 +57,9 @@ class MapView : public QGraphicsView {
     };
 
     void Draw(const StrategicData& model);
+    // An arrow key's step for the shape last clicked, committed as a drag's drop is; false when no
+    // such shape is still the selected map's or the shown arrow, or the key is no arrow.
+    bool Nudge(const QKeyEvent& key);
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
     void CancelDrag();
     // The pointer's shape for what it is over at viewportPos, set only when it changes.
@@ -64,6 +68,12 @@ class MapView : public QGraphicsView {
     CampaignHost& host_;
     MapScene* scene_;
     std::optional<Drag> drag_;
+    // The movable shape last clicked: what the arrow keys move.
+    struct Picked {
+        MoveKind kind;
+        int index;
+    };
+    std::optional<Picked> picked_;
     // A drag with Shift from a map's tile or hotspot to another's links the two: the map it started
     // from, -1 while there is none.
     int linkFrom_ = -1;

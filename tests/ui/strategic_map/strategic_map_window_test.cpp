@@ -9,6 +9,7 @@
 #include <QGraphicsRectItem>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -247,6 +248,47 @@ TEST_F(StrategicMap, DraggingAShapeCommitsItsNewPlaceAsTypingIntoItsFieldsWould)
         EXPECT_EQ(Field(c.fieldY)->text(), QString::number(y));
         EXPECT_NEAR(GrabPoint(c.item, c.index).x(), grab.x() - 31, 1) << "drawn where it was dropped";
     }
+}
+
+TEST_F(StrategicMap, TheArrowKeysMoveTheShapeLastClickedWhileItIsSelected) {
+    const struct {
+        const char* name;
+        MapItemKind item;
+        int index;
+        NumericField x, y;
+    } cases[] = {
+        {"tile", MapItemKind::Tile, 5, NumericField::MapLeft, NumericField::MapTop},
+        {"hotspot", MapItemKind::Hotspot, 5, NumericField::MapCenterX, NumericField::MapCenterY},
+        {"arrow", MapItemKind::Arrow, 0, NumericField::ArrowLeft, NumericField::ArrowTop},
+    };
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickOnMap(GrabPoint(c.item, c.index));
+        const std::int32_t x = ValueOf(data_, c.x, c.index);
+        const std::int32_t y = ValueOf(data_, c.y, c.index);
+        QTest::keyClick(View(), Qt::Key_Right);
+        QTest::keyClick(View(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(View(), Qt::Key_Left, Qt::ControlModifier);  // not a move
+        EXPECT_EQ(ValueOf(data_, c.x, c.index), x + 1);
+        EXPECT_EQ(ValueOf(data_, c.y, c.index), y + 10);
+        undo->trigger();
+        EXPECT_EQ(ValueOf(data_, c.y, c.index), y) << "each key is one step of the history";
+        EXPECT_EQ(ValueOf(data_, c.x, c.index), x + 1);
+    }
+
+    // Once the main window selects another map, the keys scroll the view again, as they do before
+    // any click, and move nothing.
+    ClickOnMap(GrabPoint(MapItemKind::Hotspot, 5));
+    ClickListRow(List("lstMaps"), 6);
+    View()->ZoomBy(3);
+    const int scrolled = View()->horizontalScrollBar()->value();
+    const StrategicData before = data_;
+    QTest::keyClick(View(), Qt::Key_Right);
+    EXPECT_EQ(TablesOf(data_), TablesOf(before));
+    EXPECT_GT(View()->horizontalScrollBar()->value(), scrolled);
 }
 
 TEST_F(StrategicMap, ADragNeverStartsWhileAFieldRefusesItsText) {
