@@ -155,19 +155,9 @@ void FileCommands::SavePatchFile() {
     settings.initialFolder = data_.GameFolder;
     settings.defaultExtension = kPatchExtension;
     settings.pathMustExist = true;
-    std::optional<ChosenFile> chosen;
-    for (;;) {
-        chosen = dialogs_.ChooseFileToSave(settings);
-        if (!chosen) return;
-        const std::optional<std::string> problem = PatchTargetProblem(chosen->path);
-        if (!problem) break;
-        dialogs_.ShowMessage("Error: " + *problem);
-        settings.initialFolder = ParentFolder(chosen->path);
-        settings.initialFile = chosen->title;
-    }
-    // Anything at the path counts, hidden and system files too: none is replaced without a Yes.
-    if (PathExists(chosen->path) && dialogs_.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
-        return;
+    const std::optional<ChosenFile> chosen = ChooseFileToReplace(
+        dialogs_, settings, [this](const std::string& path) { return PatchTargetProblem(path); });
+    if (!chosen) return;
     if (const Status written = WritePatchFile(data_, chosen->path); !written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return;

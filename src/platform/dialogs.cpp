@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs.h"
 
+#include "platform/file_io.h"
+
 namespace bw {
 
 std::vector<FileFilter> ParseFilterList(const std::string& list) {
@@ -16,6 +18,24 @@ std::vector<FileFilter> ParseFilterList(const std::string& list) {
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
         filters.push_back(FileFilter{parts[i], parts[i + 1]});
     return filters;
+}
+
+std::optional<ChosenFile> ChooseFileToReplace(Dialogs& dialogs, FileDialogSettings settings,
+                                              const SaveTargetCheck& problemOf) {
+    for (;;) {
+        std::optional<ChosenFile> chosen = dialogs.ChooseFileToSave(settings);
+        if (!chosen) return std::nullopt;
+        if (const std::optional<std::string> problem = problemOf(chosen->path)) {
+            dialogs.ShowMessage("Error: " + *problem);
+            settings.initialFolder = ParentFolder(chosen->path);
+            settings.initialFile = chosen->title;
+            continue;
+        }
+        if (PathExists(chosen->path) &&
+            dialogs.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
+            return std::nullopt;
+        return chosen;
+    }
 }
 
 }  // namespace bw

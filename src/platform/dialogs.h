@@ -5,6 +5,7 @@
 // that records each text and answers from a script. Texts are UTF-8; a line break may be written
 // CR LF or LF.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,5 +56,15 @@ class Dialogs {
     // Ends the program at once: no window is asked whether it may close, nothing is saved.
     virtual void EndProgram() = 0;
 };
+
+// What is wrong with a path chosen to save to, in words a user reads; nothing when it may be written.
+using SaveTargetCheck = std::function<std::optional<std::string>(const std::string& path)>;
+
+// The save-file dialog until it gives a path the check has nothing against (each problem shown as
+// "Error: ..." and the dialog opened again at the folder and name chosen), then, when anything is at
+// that path, hidden and system files too, the question whether to overwrite it. Nothing when the
+// dialog is cancelled or the answer is No.
+std::optional<ChosenFile> ChooseFileToReplace(Dialogs& dialogs, FileDialogSettings settings,
+                                              const SaveTargetCheck& problemOf);
 
 }  // namespace bw

@@ -80,18 +80,9 @@ void StrategicMapWindow::SaveImage() {
     settings.initialFile = "Strategic Map.png";
     settings.defaultExtension = ".png";
     settings.pathMustExist = true;
-    std::optional<ChosenFile> chosen;
-    for (;;) {
-        chosen = dialogs_.ChooseFileToSave(settings);
-        if (!chosen) return;
-        const std::optional<std::string> problem = ScreenImageTargetProblem(chosen->path);
-        if (!problem) break;
-        dialogs_.ShowMessage("Error: " + *problem);
-        settings.initialFolder = ParentFolder(chosen->path);
-        settings.initialFile = chosen->title;
-    }
-    if (PathExists(chosen->path) && dialogs_.AskYesNo("Overwrite file " + chosen->path + "?") == Answer::No)
-        return;
+    const std::optional<ChosenFile> chosen =
+        ChooseFileToReplace(dialogs_, settings, ScreenImageTargetProblem);
+    if (!chosen) return;
     imageFolder_ = ParentFolder(chosen->path);
     if (const Status written = SaveScreenImage(*view_->scene(), chosen->path); !written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
