@@ -14,10 +14,7 @@ namespace bw {
 
 namespace {
 
-bool IsJsonName(std::string_view name) {
-    const std::string_view ext = kJsonExtension;
-    return name.size() > ext.size() && EqualsIgnoringCase(name.substr(name.size() - ext.size()), ext);
-}
+bool IsJsonName(std::string_view name) { return HasExtensionIgnoringCase(name, kJsonExtension); }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

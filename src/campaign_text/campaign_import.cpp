@@ -13,10 +13,7 @@ namespace bw {
 
 namespace {
 
-bool IsMapFileName(std::string_view name) {
-    const std::string_view ext = kMapFileExtension;
-    return name.size() > ext.size() && EqualsIgnoringCase(name.substr(name.size() - ext.size()), ext);
-}
+bool IsMapFileName(std::string_view name) { return HasExtensionIgnoringCase(name, kMapFileExtension); }
 
 // The map files of a folder as the roster scan sees them: ordinary, visible, .btd in any case.
 Result<std::vector<std::string>> MapFileNames(const std::string& folder) {

@@ -133,10 +133,8 @@ std::optional<std::string> RosterNameProblem(const std::string& name) {
             return "the map file name \"" + name + "\" names a file outside the Maps folder";
         }
     }
-    const std::string_view extension = kMapFileExtension;
-    if (name.size() <= extension.size() ||
-        !EqualsIgnoringCase(std::string_view(name).substr(name.size() - extension.size()), extension)) {
-        return "the map file name \"" + name + "\" does not end in " + std::string(extension) +
+    if (!HasExtensionIgnoringCase(name, kMapFileExtension)) {
+        return "the map file name \"" + name + "\" does not end in " + std::string(kMapFileExtension) +
                ", so the game would not read it";
     }
     return std::nullopt;

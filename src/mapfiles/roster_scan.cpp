@@ -12,10 +12,7 @@ namespace bw {
 
 namespace {
 
-bool HasMapFileExtension(std::string_view name) {
-    const std::size_t n = std::string_view(kMapFileExtension).size();
-    return name.size() > n && EqualsIgnoringCase(name.substr(name.size() - n), kMapFileExtension);
-}
+bool HasMapFileExtension(std::string_view name) { return HasExtensionIgnoringCase(name, kMapFileExtension); }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -110,6 +110,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
+bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() &&
+           EqualsIgnoringCase(name.substr(name.size() - extension.size()), extension);
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;

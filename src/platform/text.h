@@ -14,6 +14,8 @@ namespace bw {
 // ASCII letters folded to upper case; every other byte unchanged.
 std::string ToUpperAscii(std::string_view text);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Whether name ends in extension (".btd", say) in any letter case, with something before it.
+bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension);
 // Strict weak order of texts compared without regard to (ASCII) letter case.
 bool LessIgnoringCase(const std::string& a, const std::string& b);
 

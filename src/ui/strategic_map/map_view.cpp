@@ -132,9 +132,7 @@ void MapView::mousePressEvent(QMouseEvent* event) {
     if (!kind) return;
     // The pick makes the shape's map the selected one, or its arrow the shown one; only then do the
     // fields that take the move belong to it.
-    const bool owned =
-        *kind == MoveKind::Arrow ? host_.ShownArrow() == ref->index : host_.SelectedMap() == ref->index;
-    if (!owned) return;
+    if (!Owns(*kind, ref->index)) return;
     picked_ = Picked{*kind, ref->index};
     drag_ = Drag{*kind, ref->index, at, mapToScene(at), false, PositionOf(host_.Data(), *kind, ref->index)};
 }
@@ -267,6 +265,10 @@ void MapView::keyPressEvent(QKeyEvent* event) {
     QGraphicsView::keyPressEvent(event);
 }
 
+bool MapView::Owns(MoveKind kind, int index) const {
+    return kind == MoveKind::Arrow ? host_.ShownArrow() == index : host_.SelectedMap() == index;
+}
+
 bool MapView::Nudge(const QKeyEvent& key) {
     if (!picked_ || (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier)
         return false;
@@ -289,9 +291,7 @@ bool MapView::Nudge(const QKeyEvent& key) {
         default:
             return false;
     }
-    const bool owned = picked_->kind == MoveKind::Arrow ? host_.ShownArrow() == picked_->index
-                                                        : host_.SelectedMap() == picked_->index;
-    if (!owned) return false;
+    if (!Owns(picked_->kind, picked_->index)) return false;
     const StrategicData& model = host_.Data();
     const Move move = Dragged(model, picked_->kind, picked_->index, dx, dy);
     // At the screen's edge the key does nothing, and no step is recorded.

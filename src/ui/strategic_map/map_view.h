@@ -60,6 +60,9 @@ class MapView : public QGraphicsView {
     // An arrow key's step for the shape last clicked, committed as a drag's drop is; false when no
     // such shape is still the selected map's or the shown arrow, or the key is no arrow.
     bool Nudge(const QKeyEvent& key);
+    // Whether the main window's fields show the shape, so that a move of it may be committed: the
+    // selected map's tile or hotspot, or the shown arrow.
+    bool Owns(MoveKind kind, int index) const;
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
     void CancelDrag();
     // The pointer's shape for what it is over at viewportPos, set only when it changes.

@@ -27,12 +27,7 @@ QImage ScreenImage(QGraphicsScene& scene) {
 }
 
 std::optional<std::string> ScreenImageTargetProblem(const std::string& path) {
-    const std::string name = BaseName(path);
-    constexpr std::string_view kSuffix = ".png";
-    if (name.size() > kSuffix.size() &&
-        EqualsIgnoringCase(std::string_view(name).substr(name.size() - kSuffix.size()), kSuffix)) {
-        return std::nullopt;
-    }
+    if (HasExtensionIgnoringCase(BaseName(path), ".png")) return std::nullopt;
     return path + " does not end in .png; the picture is a PNG image. Choose another name.";
 }
 
