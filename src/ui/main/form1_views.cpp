@@ -32,6 +32,21 @@ constexpr int kRefusalMessageMilliseconds = 8000;
 constexpr const char* kMapWindowKey = "StrategicMap";
 constexpr const char* kProblemsWindowKey = "Problems";
 
+// The available area of the screen that holds most of rect; empty when no screen holds any of it.
+QRect ScreenHolding(const QRect& rect) {
+    QRect best;
+    qint64 most = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect shared = screen->availableGeometry().intersected(rect);
+        const qint64 area = qint64(shared.width()) * shared.height();
+        if (area > most) {
+            most = area;
+            best = screen->availableGeometry();
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 // ---- History
@@ -203,13 +218,19 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
     window->installEventFilter(this);  // its place is kept when it is hidden
     const QScreen* screen = this->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    // A window not shown yet has no frame: it will get one like this window's.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
     const std::optional<QRect> stored =
         settingsFile_.empty() ? std::nullopt : StoredWindowPlace(settingsFile_, key);
-    if (stored && (available.isEmpty() || available.intersects(*stored))) {
-        window->setGeometry(*stored);
+    // The screen it was left on, which need not be this window's.
+    const QRect storedScreen = stored ? ScreenHolding(*stored) : QRect();
+    if (stored && (available.isEmpty() || !storedScreen.isEmpty())) {
+        window->setGeometry(storedScreen.isEmpty() ? *stored : FitOnScreen(*stored, frame, storedScreen));
     } else if (!available.isEmpty()) {
-        // A window not shown yet has no frame: it will get one like this window's.
-        const QSize framed = window->size() + (frameGeometry().size() - size());
+        window->resize(FitOnScreen(QRect(QPoint(), window->size()), frame, available).size());
+        const QSize framed = window->size().grownBy(frame);
         QPoint place = PlaceBeside(frameGeometry(), framed, available);
         // Beside the main window is taken by the other window: below it, where the screen has room.
         for (const QWidget* other :

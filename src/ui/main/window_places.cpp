@@ -28,6 +28,14 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return {x, y};
 }
 
+QRect FitOnScreen(const QRect& place, const QMargins& frame, const QRect& screen) {
+    const QRect room = screen.marginsRemoved(frame);
+    const QSize size = place.size().boundedTo(room.size()).expandedTo(QSize(1, 1));
+    const int x = std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
 std::optional<QRect> StoredWindowPlace(const std::string& settingsFile, const char* key) {
     const std::optional<std::string> value = ReadIniValue(settingsFile, kSection, key);
     if (!value) return std::nullopt;

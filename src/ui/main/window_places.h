@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QMargins>
 #include <QRect>
 
 namespace bw {
@@ -17,6 +18,11 @@ namespace bw {
 // to the owner's right when it fits there, else to its left, else as far right as the screen
 // allows; level with the owner's top, kept within the screen.
 QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen);
+
+// A window's place (its geometry, inside a frame of the given margins) moved and shrunk no more
+// than needed for the whole frame to lie within screen, so that a window made for a larger screen,
+// or for a smaller scale, keeps its title bar and its lower edge where the user can reach them.
+QRect FitOnScreen(const QRect& place, const QMargins& frame, const QRect& screen);
 
 // The place stored under key, nothing when there is none or it cannot be read.
 std::optional<QRect> StoredWindowPlace(const std::string& settingsFile, const char* key);

@@ -10,6 +10,7 @@
 #include "platform/ini_settings.h"
 #include "platform/install_location.h"
 #include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
 
 namespace bw::test {
 namespace {
@@ -38,6 +39,61 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"NoRoomEitherSide", QRect(500, 0, 900, 370), QSize(880, 700), QPoint(1040, 0)},
         PlaceCase{"KeptAboveTheBottomEdge", QRect(100, 900, 450, 370), QSize(560, 260), QPoint(558, 820)}),
     [](const auto& test) { return std::string(test.param.what); });
+
+struct FitCase {
+    const char* what;
+    QRect place;
+    QRect expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
+
+class OnTheScreen : public ::testing::TestWithParam<FitCase> {};
+
+// A second screen to the right of a first of 1920 pixels, its taskbar at the bottom; the frame adds
+// a title bar of 30 pixels and borders of 4.
+TEST_P(OnTheScreen, AWindowIsMovedAndShrunkOnlyAsFarAsItsFrameNeeds) {
+    const QRect screen(1920, 0, 1366, 728);
+    const QMargins frame(4, 30, 4, 4);
+    EXPECT_EQ(FitOnScreen(GetParam().place, frame, screen), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, OnTheScreen,
+    ::testing::Values(
+        FitCase{"AlreadyWithin", QRect(2000, 100, 880, 500), QRect(2000, 100, 880, 500)},
+        FitCase{"TallerThanTheScreen", QRect(2000, 30, 880, 700), QRect(2000, 30, 880, 694)},
+        FitCase{"LargerEveryWay", QRect(1800, -50, 2000, 900), QRect(1924, 30, 1358, 694)},
+        FitCase{"PastTheRightAndLowerEdges", QRect(3000, 500, 560, 260), QRect(2722, 464, 560, 260)},
+        FitCase{"TitleBarAboveTheScreen", QRect(2100, 10, 560, 260), QRect(2100, 30, 560, 260)}),
+    [](const auto& test) { return std::string(test.param.what); });
+
+TEST_F(MainWindowTest, TheStrategicMapOpensWithinAScreenNarrowerThanItsUsualSize) {
+    const QRect screen = window_->screen()->availableGeometry();
+    if (screen.width() >= 880) GTEST_SKIP() << "the screen is wide enough for the map window";
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewStrategicMap"));
+    auto* map = window_->findChild<StrategicMapWindow*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    EXPECT_TRUE(screen.contains(map->frameGeometry()));
+}
+
+TEST_F(MainWindowTest, AStrategicMapLeftTallerThanThisScreenComesBackWithinIt) {
+    const QRect screen = window_->screen()->availableGeometry();
+    StoreWindowPlaces(
+        settingsFile_,
+        {{"StrategicMap", QRect(screen.left() + 40, screen.top() + 20, 600, screen.height() + 400)}});
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewStrategicMap"));
+    auto* map = window_->findChild<StrategicMapWindow*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(map));
+    EXPECT_TRUE(screen.contains(map->frameGeometry()));
+    EXPECT_EQ(map->width(), 600) << "narrow enough already";
+    EXPECT_EQ(map->geometry().x(), screen.left() + 40) << "moved sideways although it fitted there";
+}
 
 TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheMainWindowAndWhereItWasLeftLastTime) {
     ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
