@@ -2,10 +2,17 @@
 #include "ui/main/form1.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "commands/open_tables.h"
 #include "platform/file_io.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
@@ -58,6 +65,16 @@ QString StepText(const char* name, const QString& step) {
     return step.isEmpty() ? QString::fromLatin1(name) : QString::fromLatin1(name) + ' ' + step;
 }
 
+// The one local file a drag carries, when it carries one only and the program opens its kind.
+std::optional<ChosenFile> DraggedFile(const QMimeData* mime) {
+    if (mime == nullptr || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
+        return std::nullopt;
+    const QFileInfo file(mime->urls().front().toLocalFile());
+    const std::string title = ToUtf8(file.fileName());
+    if (KindOfFile(title) == FileKind::Unknown) return std::nullopt;
+    return ChosenFile{ToUtf8(QDir::toNativeSeparators(file.absoluteFilePath())), title};
+}
+
 }  // namespace
 
 Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLocation,
@@ -77,6 +94,9 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     UseNarrowDropDown(ui->cboArrows);
     FitLabelsToText(this);
+    // A file is dropped on the whole window; the fields take typed digits only, never a drag's text.
+    setAcceptDrops(true);
+    for (QLineEdit* field : findChildren<QLineEdit*>()) field->setAcceptDrops(false);
 
     connect(ui->lstMaps, &QListWidget::currentRowChanged, this, &Form1::lstMaps_Click);
     connect(ui->lstMaps, &QListWidget::itemDoubleClicked, this, &Form1::lstMaps_DblClick);
@@ -171,6 +191,20 @@ void Form1::OpenFile(const ChosenFile& chosen) {
     if (!CommitFocusedField()) return;
     if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowOpened(*report);
     mnuFile_Click();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DraggedFile(event->mimeData())) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const std::optional<ChosenFile> dropped = DraggedFile(event->mimeData());
+    if (!dropped) return;
+    event->acceptProposedAction();
+    // Opened once the drop has ended, so that the program the file came from is not kept waiting
+    // while a question or message of the open is up.
+    QMetaObject::invokeMethod(
+        this, [this, file = *dropped] { OpenFile(file); }, Qt::QueuedConnection);
 }
 
 void Form1::mnuFileOpen_Click() {

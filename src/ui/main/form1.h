@@ -65,6 +65,9 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // A CC4.EXE or patch file dropped on the window is opened as File > Open opens it.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

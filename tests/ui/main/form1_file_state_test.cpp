@@ -2,13 +2,18 @@
 // Which file is open and whether it is saved: the window's title and its modified marker, and
 // File > Open Recent, kept in the program's settings file.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include "main_window_fixture.h"
 #include "platform/file_io.h"
 #include "platform/install_location.h"
+#include "platform/qt/qt_text.h"
 #include "platform/recent_files.h"
 
 namespace bw::test {
@@ -19,10 +24,13 @@ class FileState : public MainWindowTest {
     QMenu* Recent() const { return window_->findChild<QMenu*>("mnuFileRecent"); }
     // A second campaign, in a folder of its own, opened as the program's argument is.
     std::string OpenSecondCampaign() {
-        const std::string exe = JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-second"), "CC4.EXE");
+        const std::string exe = WriteSecondCampaign();
         window_->OpenFile(ChosenFile{exe, "CC4.EXE"});
         EXPECT_EQ(data_.OpenedPath, exe);
         return exe;
+    }
+    std::string WriteSecondCampaign() const {
+        return JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-second"), "CC4.EXE");
     }
     std::vector<std::string> RecentTexts() const {
         std::vector<std::string> texts;
@@ -67,6 +75,64 @@ TEST_F(FileState, TheTitleNamesTheOpenedFileAndMarksUnsavedChanges) {
     dialogs_.WillChoose(ChosenFile{patch, "state.bwp"});
     ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileOpen"));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("state.bwp[*] \u2014 Brindlewick"));
+}
+
+// A drag of files as a file manager makes it: their addresses, and as text too.
+void Carry(QMimeData& mime, const QList<QUrl>& files) {
+    mime.setUrls(files);
+    QStringList texts;
+    for (const QUrl& file : files) texts << file.toString();
+    mime.setText(texts.join('\n'));
+}
+
+// Whether a drag of these files that enters widget is taken.
+bool DragTaken(QWidget* widget, const QList<QUrl>& files) {
+    QMimeData mime;
+    Carry(mime, files);
+    QDragEnterEvent enter(widget->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &enter);
+    return enter.isAccepted();
+}
+
+// A drag of the file that enters widget and is let go there, as the window system sends it.
+void Drop(QWidget* widget, const std::string& file) {
+    ASSERT_TRUE(DragTaken(widget, {QUrl::fromLocalFile(ToQString(file))}));
+    QMimeData mime;
+    Carry(mime, {QUrl::fromLocalFile(ToQString(file))});
+    QDropEvent drop(QPointF(widget->rect().center()), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(FileState, AGameFileDroppedOnTheWindowIsOpenedAsFileOpenOpensIt) {
+    const std::string exe = JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-dropped"), "CC4.EXE");
+    const QUrl exeUrl = QUrl::fromLocalFile(ToQString(exe));
+    EXPECT_TRUE(DragTaken(window_.get(), {exeUrl}));
+    EXPECT_TRUE(DragTaken(Field("txtMapLeft"), {exeUrl})) << "over a field, the window takes it";
+    EXPECT_FALSE(DragTaken(window_.get(), {QUrl::fromLocalFile(ToQString(JoinPath(folder_, "notes.txt")))}));
+    EXPECT_FALSE(DragTaken(window_.get(), {exeUrl, exeUrl})) << "one file at a time";
+    EXPECT_FALSE(DragTaken(window_.get(), {QUrl("https://example.com/CC4.EXE")}));
+
+    Drop(Field("txtMapLeft"), exe);
+    EXPECT_EQ(data_.OpenedPath, exe);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("CC4.EXE[*] \u2014 Brindlewick"));
+    EXPECT_EQ(List("lstMaps")->count(), 12);
+    EXPECT_TRUE(Field("txtMapLeft")->text().toStdString().find_first_not_of("0123456789") ==
+                std::string::npos)
+        << "the field took none of the drag's text";
+
+    // With an edit unsaved, the drop asks first, as Open does.
+    TypeInto(Field("txtMapTop"), "9");
+    PressTab(Field("txtMapTop"));
+    const std::string other = WriteSecondCampaign();
+    dialogs_.WillAnswer(Answer::No);
+    Drop(window_.get(), other);
+    EXPECT_EQ(data_.OpenedPath, exe);
+    EXPECT_TRUE(window_->isWindowModified());
+    dialogs_.WillAnswer(Answer::Yes);
+    Drop(window_.get(), other);
+    EXPECT_EQ(data_.OpenedPath, other);
 }
 
 TEST_F(FileState, TheTestsSettingsFileIsInTheirOwnHomeInTheBuildTree) {
