@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // brindlewick [FILE]: the main window over an empty strategic layer; FILE, when given, is opened as
-// File > Open opens its choice.
+// File > Open opens its choice, unless unsaved changes that the last run left are restored instead.
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
     dialogs.SetOwner(&window);
     window.show();
 
+    // Changes restored from a run that did not close come first: the file they belong to is open then.
+    const bool restored = window.OfferUnsavedChanges();
     const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) {
+    if (!restored && arguments.size() > 1) {
         const QString path = QDir::toNativeSeparators(QFileInfo(arguments.at(1)).absoluteFilePath());
         window.OpenFile(bw::ChosenFile{bw::ToUtf8(path), bw::ToUtf8(QFileInfo(path).fileName())});
     }

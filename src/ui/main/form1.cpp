@@ -84,7 +84,8 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
       data_(model),
       dialogs_(dialogs),
       commands_(model, dialogs, installLocation),
-      settingsFile_(std::move(settingsFile)) {
+      settingsFile_(std::move(settingsFile)),
+      unsaved_(settingsFile_) {
     // The font first, so that the controls are made in it rather than laid out again when it changes.
     UseFormFont(this);
     ui->setupUi(this);
@@ -144,6 +145,11 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
         data_.Dirty = !history_.isClean();
         ShowFileState();
     });
+    // The copy of unsaved changes follows the file's state, a moment after it last changed, so that
+    // a burst of steps (undo held down) writes it once.
+    keepUnsaved_.setSingleShot(true);
+    keepUnsaved_.setInterval(300);
+    connect(&keepUnsaved_, &QTimer::timeout, this, &Form1::KeepUnsaved);
     FillRecentMenu(settingsFile_.empty() ? std::vector<std::string>{} : ReadRecentFiles(settingsFile_));
     connect(&history_, &QUndoStack::canUndoChanged, ui->mnuEditUndo, &QAction::setEnabled);
     connect(&history_, &QUndoStack::canRedoChanged, ui->mnuEditRedo, &QAction::setEnabled);
@@ -159,6 +165,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
 }
 
 Form1::~Form1() {
+    if (keepUnsaved_.isActive()) KeepUnsaved();  // the last change, when the window goes without closing
     // The two windows ask this one for the model as long as they live. Their places were kept when
     // this window closed; their hiding on the way out is no news.
     for (QWidget* window : {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
@@ -258,6 +265,7 @@ void Form1::ShowFileState() {
                        QString::fromLatin1(kApplicationTitle));
     }
     setWindowModified(data_.Dirty);
+    keepUnsaved_.start();
 }
 
 void Form1::OpenMapFileEditor() {
@@ -526,6 +534,8 @@ void Form1::mnuHelpAbout_Click() { dialogs_.ShowMessage(AboutText()); }
 void Form1::closeEvent(QCloseEvent* event) {
     if (CommitFocusedField() && commands_.MayClose()) {
         KeepWindowPlaces();
+        keepUnsaved_.stop();
+        unsaved_.Forget();  // closed as the user chose: nothing is left to offer back
         event->accept();
     } else {
         event->ignore();

@@ -13,6 +13,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "commands/file_commands.h"
@@ -22,6 +23,7 @@
 #include "platform/install_location.h"
 #include "ui/link/link_edit.h"
 #include "ui/main/field_commit.h"
+#include "ui/main/unsaved_keeper.h"
 #include "ui/strategic_map/campaign_host.h"
 
 class QLineEdit;
@@ -47,6 +49,12 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     // Opens a file chosen outside the window (the program's argument) as File > Open opens its choice.
     void OpenFile(const ChosenFile& chosen);
+
+    // Offers back the unsaved changes that a run which did not close left (see UnsavedKeeper). On Yes
+    // their file is opened and the changes are made again, as one step of the history, unsaved; on No
+    // they are dropped. True when they were restored. A file that cannot be opened keeps them for the
+    // next start.
+    bool OfferUnsavedChanges();
 
     // The Edit BTD dialog for the selected map (Edit button, double-click on a map); after it closes,
     // however it closed, the map files are scanned again and the first map is selected.
@@ -214,6 +222,11 @@ class Form1 : public QMainWindow, private CampaignHost {
     bool ShowingConnection = false;
 
     ScanReport lastScan_;  // what the last scan found, shown or not
+
+    // The copy of the unsaved changes, kept a moment after each change of the file's state.
+    void KeepUnsaved();
+    UnsavedKeeper unsaved_;
+    QTimer keepUnsaved_;
 
     QUndoStack history_;
     bool recording_ = false;  // inside RecordEdit

@@ -15,6 +15,10 @@
 
 namespace bw::test {
 
+std::string KeptUnsavedChangesFile(const std::string& settingsFile) {
+    return JoinPath(JoinPath(ParentFolder(settingsFile), "Unsaved"), "tables");
+}
+
 std::string FreshSettingsFile() {
 #ifdef _WIN32
     // Wine gives every program of the prefix the one APPDATA, which tests running side by side
@@ -24,8 +28,10 @@ std::string FreshSettingsFile() {
     // The settings file of the test's own home in the build tree, as the program finds it; a home
     // outlives a run, so each test starts without the list an earlier run left.
     const std::string file = ProgramSettingsFile();
-    if (PathExists(file)) {
-        EXPECT_TRUE(RemoveFile(file).ok()) << file;
+    for (const std::string& left : {file, KeptUnsavedChangesFile(file)}) {
+        if (PathExists(left)) {
+            EXPECT_TRUE(RemoveFile(left).ok()) << left;
+        }
     }
     return file;
 #endif

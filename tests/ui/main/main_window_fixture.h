@@ -103,8 +103,11 @@ class MainWindowTest : public ::testing::Test {
 // The demo campaign with its first map's connections replaced by these (destination, arrow) pairs.
 Campaign DemoWithConnectionsOfMap0(const std::vector<std::pair<int, int>>& connections);
 
-// The program's settings file for the running test, without what an earlier run left in it.
+// The program's settings file for the running test, without what an earlier run left in it (nor
+// the unsaved changes kept beside it).
 std::string FreshSettingsFile();
+// Where the window keeps a copy of its unsaved changes, for the settings file given.
+std::string KeptUnsavedChangesFile(const std::string& settingsFile);
 
 // Saves a picture for the README as name in the folder BW_SCREENSHOT_DIR names (`make screenshots`
 // sets it, in the build tree); an ordinary test run saves nothing.

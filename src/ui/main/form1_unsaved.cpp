@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's copy of its unsaved changes, and offering it back after a run that did not close.
+
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include "platform/qt/qt_text.h"
+#include "ui/main/form1.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kNotKeptMessageMilliseconds = 10000;
+
+}  // namespace
+
+void Form1::KeepUnsaved() {
+    if (const Status kept = unsaved_.Keep(data_); !kept) {
+        statusBar()->showMessage(QStringLiteral("The unsaved changes could not be kept for after a crash: ") +
+                                     ToQString(kept.error().Text()),
+                                 kNotKeptMessageMilliseconds);
+    }
+}
+
+bool Form1::OfferUnsavedChanges() {
+    const std::optional<UnsavedChanges> left = unsaved_.Left();
+    if (!left) return false;
+    if (dialogs_.AskYesNo("Brindlewick did not close properly last time, and the changes to " +
+                          left->openedPath + " were not saved. Restore them?") == Answer::No) {
+        unsaved_.Forget();
+        return false;
+    }
+    {
+        // The opened file's own state, saved as it is, would take the copy's place before the changes
+        // are made again.
+        const QSignalBlocker paused(keepUnsaved_);
+        OpenFile(ChosenFile{left->openedPath, left->openedTitle});
+        if (data_.OpenedPath != left->openedPath) {
+            // The open has said why it failed. This run keeps no copy of its own, so that the next
+            // start offers these changes again.
+            unsaved_.StopKeeping();
+            dialogs_.ShowMessage("The unsaved changes to " + left->openedPath +
+                                 " are kept, to be offered again when Brindlewick next starts.");
+            return false;
+        }
+        const StepTarget target{SelectedMap(), SelectedDestination(), -1};
+        RecordEdit(QStringLiteral("Restore Unsaved Changes"), target, [&] {
+            AssignTables(data_, left->tables);
+            data_.Dirty = true;
+        });
+        ShowAfterStep(target);
+    }
+    keepUnsaved_.start();
+    return true;
+}
+
+}  // namespace bw

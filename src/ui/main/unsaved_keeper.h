@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// While the tables have unsaved changes, a copy of them is kept in the folder "Unsaved" beside the
+// program's settings file: written again after each change, removed once nothing is unsaved or the
+// window closes. A run that ended otherwise (a crash, a power cut, the session ended by force)
+// leaves it for the next run to offer back. One running program keeps the copy: the folder's lock
+// file says which, and one started beside it keeps none.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/unsaved_changes.h"
+#include "model/strategic_data.h"
+#include "platform/result.h"
+
+class QLockFile;
+
+namespace bw {
+
+class UnsavedKeeper {
+  public:
+    // settingsFile: the program's settings file; empty keeps nothing.
+    explicit UnsavedKeeper(const std::string& settingsFile);
+    ~UnsavedKeeper();
+    UnsavedKeeper(const UnsavedKeeper&) = delete;
+    UnsavedKeeper& operator=(const UnsavedKeeper&) = delete;
+
+    // Whether this program keeps the copy.
+    bool Keeping() const { return lock_ != nullptr; }
+    // The copy as the model stands: written when an opened file has unsaved changes, else removed.
+    Status Keep(const StrategicData& data);
+    // What a run that did not close left; nothing when it left nothing or this program keeps no copy.
+    std::optional<UnsavedChanges> Left() const;
+    // Removes the copy.
+    void Forget();
+    // Keeps no copy from now on and leaves the one there is for the next run.
+    void StopKeeping();
+
+  private:
+    std::string file_;
+    std::unique_ptr<QLockFile> lock_;  // held while this program keeps the copy
+};
+
+}  // namespace bw

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The copy of the unsaved changes: kept while there are some, gone once there are none or the window
+// closes, and offered back by the next start after a run that did not close.
+
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+
+#include "commands/unsaved_changes.h"
+#include "main_window_fixture.h"
+#include "model/table_blocks.h"
+#include "platform/file_io.h"
+
+namespace bw::test {
+namespace {
+
+class UnsavedCopy : public MainWindowTest {
+  protected:
+    std::string Kept() const { return KeptUnsavedChangesFile(settingsFile_); }
+    // Waits for the copy to be written or removed, a moment after a change.
+    bool CopyThere(bool there) const {
+        return QTest::qWaitFor([&] { return PathExists(Kept()) == there; }, 3000);
+    }
+    // The next start of the program after this one ended without closing.
+    void StartAgain() {
+        window_.reset();
+        data_ = StrategicData{};
+        window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+    // Types a new Top for the first map and leaves the field.
+    void EditTop(const char* top) {
+        TypeInto(Field("txtMapTop"), top);
+        PressTab(Field("txtMapTop"));
+    }
+};
+
+TEST_F(UnsavedCopy, IsKeptWhileThereAreUnsavedChangesAndGoesWithThem) {
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_FALSE(CopyThere(true)) << "nothing unsaved yet";
+    EditTop("77");
+    ASSERT_TRUE(CopyThere(true));
+    const std::optional<UnsavedChanges> kept = ReadUnsavedChanges(Kept());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->openedPath, ExePath());
+    EXPECT_EQ(kept->openedTitle, "CC4.EXE");
+    EXPECT_EQ(kept->tables, TablesOf(data_));
+    EXPECT_EQ(kept->tables.StrMap[0].Top, 77);
+
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_TRUE(CopyThere(false)) << "undone back to the file as opened";
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
+    ASSERT_TRUE(CopyThere(true));
+
+    const std::string patch = JoinPath(folder_, "saved.bwp");
+    dialogs_.WillChoose(ChosenFile{patch, "saved.bwp"});
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+    EXPECT_TRUE(CopyThere(false)) << "saved";
+
+    EditTop("78");
+    ASSERT_TRUE(CopyThere(true));
+    dialogs_.WillAnswer(Answer::Yes);  // discard the changes
+    window_->close();
+    EXPECT_FALSE(PathExists(Kept())) << "closed as the user chose";
+}
+
+TEST_F(UnsavedCopy, ARunThatDidNotCloseHasItsChangesOfferedBackAtTheNextStart) {
+    OpenCampaign(BuildDemoCampaign());
+    const ExeTables opened = TablesOf(data_);
+    EditTop("77");
+    ASSERT_TRUE(CopyThere(true));
+    const ExeTables edited = TablesOf(data_);
+
+    StartAgain();
+    dialogs_.WillAnswer(Answer::Yes);
+    const std::size_t shownBefore = dialogs_.Texts().size();
+    EXPECT_TRUE(window_->OfferUnsavedChanges());
+    ASSERT_GT(dialogs_.Texts().size(), shownBefore);
+    EXPECT_EQ(dialogs_.Texts().at(shownBefore),
+              "Brindlewick did not close properly last time, and the changes to " + ExePath() +
+                  " were not saved. Restore them?");
+    EXPECT_EQ(data_.OpenedPath, ExePath());
+    EXPECT_EQ(TablesOf(data_), edited);
+    EXPECT_TRUE(window_->isWindowModified());
+    EXPECT_EQ(Field("txtMapTop")->text(), "77") << "the fields show the restored tables";
+    ASSERT_TRUE(CopyThere(true));
+    EXPECT_EQ(ReadUnsavedChanges(Kept())->tables, edited) << "kept again, still unsaved";
+
+    // One step of the history takes the restore back to the file as it is on disk.
+    EXPECT_EQ(window_->findChild<QAction*>("mnuEditUndo")->text(), "&Undo Restore Unsaved Changes");
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(TablesOf(data_), opened);
+    EXPECT_FALSE(window_->isWindowModified());
+}
+
+TEST_F(UnsavedCopy, ChangesDeclinedAtTheNextStartAreDropped) {
+    OpenCampaign(BuildDemoCampaign());
+    EditTop("77");
+    ASSERT_TRUE(CopyThere(true));
+    StartAgain();
+    dialogs_.WillAnswer(Answer::No);
+    EXPECT_FALSE(window_->OfferUnsavedChanges());
+    EXPECT_TRUE(data_.OpenedPath.empty()) << "nothing opened";
+    EXPECT_FALSE(PathExists(Kept()));
+    StartAgain();
+    EXPECT_FALSE(window_->OfferUnsavedChanges()) << "asked once only";
+}
+
+TEST_F(UnsavedCopy, ChangesToAFileThatCannotBeOpenedAreKeptForTheStartAfter) {
+    OpenCampaign(BuildDemoCampaign());
+    EditTop("77");
+    ASSERT_TRUE(CopyThere(true));
+    const std::string moved = ExePath() + ".away";
+    ASSERT_TRUE(RenameFile(ExePath(), moved).ok());
+
+    StartAgain();
+    dialogs_.WillAnswer(Answer::Yes);
+    EXPECT_FALSE(window_->OfferUnsavedChanges());
+    EXPECT_EQ(dialogs_.Messages().back(), "The unsaved changes to " + ExePath() +
+                                              " are kept, to be offered again when Brindlewick next starts.");
+    // This run opens and changes another campaign without taking the kept changes' place.
+    window_->OpenFile(
+        ChosenFile{JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-other"), "CC4.EXE"), "CC4.EXE"});
+    EditTop("12");
+    QTest::qWait(600);
+    EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 77);
+
+    ASSERT_TRUE(RenameFile(moved, JoinPath(ParentFolder(moved), "CC4.EXE")).ok());
+    StartAgain();
+    dialogs_.WillAnswer(Answer::Yes);
+    EXPECT_TRUE(window_->OfferUnsavedChanges());
+    EXPECT_EQ(data_.StrMap[0].Top, 77);
+}
+
+TEST_F(UnsavedCopy, ASecondWindowBesideTheFirstKeepsNoCopyOfItsOwn) {
+    OpenCampaign(BuildDemoCampaign());
+    EditTop("77");
+    ASSERT_TRUE(CopyThere(true));
+    StrategicData otherData;
+    Form1 second(otherData, dialogs_, installLocation_, settingsFile_);
+    EXPECT_FALSE(second.OfferUnsavedChanges()) << "the first window's changes are not the second's to offer";
+    second.OpenFile(ChosenFile{ExePath(), "CC4.EXE"});  // nothing unsaved in the second
+    QTest::qWait(600);
+    EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 77);
+}
+
+}  // namespace
+}  // namespace bw::test
