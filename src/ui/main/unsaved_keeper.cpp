@@ -10,37 +10,48 @@ namespace bw {
 
 UnsavedKeeper::UnsavedKeeper(const std::string& settingsFile) {
     if (settingsFile.empty()) return;
-    const std::string folder = JoinPath(ParentFolder(settingsFile), "Unsaved");
-    if (!CreateFolders(folder).ok()) return;
-    auto lock = std::make_unique<QLockFile>(ToQString(JoinPath(folder, "lock")));
-    // Held as long as the program runs: only a lock whose program is gone is taken over, never one
-    // for its age.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock()) return;
-    lock_ = std::move(lock);
-    file_ = JoinPath(folder, "tables");
+    folder_ = JoinPath(ParentFolder(settingsFile), "Unsaved");
+    file_ = JoinPath(folder_, "tables");
 }
 
 UnsavedKeeper::~UnsavedKeeper() = default;
 
+bool UnsavedKeeper::Holding() {
+    if (hold_ == Hold::NotYet) {
+        hold_ = Hold::Refused;
+        if (folder_.empty() || !CreateFolders(folder_).ok()) return false;
+        auto lock = std::make_unique<QLockFile>(ToQString(JoinPath(folder_, "lock")));
+        // Held as long as the program runs: only a lock whose program is gone is taken over, never
+        // one for its age.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock()) return false;
+        lock_ = std::move(lock);
+        hold_ = Hold::Held;
+    }
+    return hold_ == Hold::Held;
+}
+
 Status UnsavedKeeper::Keep(const StrategicData& data) {
-    if (!Keeping()) return {};
     if (!data.Dirty || data.OpenedPath.empty()) {
         Forget();
         return {};
     }
+    if (!Holding()) return {};
     return WriteUnsavedChanges(file_, UnsavedChangesOf(data));
 }
 
-std::optional<UnsavedChanges> UnsavedKeeper::Left() const {
-    if (!Keeping()) return std::nullopt;
+std::optional<UnsavedChanges> UnsavedKeeper::Left() {
+    if (folder_.empty() || !PathExists(file_) || !Holding()) return std::nullopt;
     return ReadUnsavedChanges(file_);
 }
 
 void UnsavedKeeper::Forget() {
-    if (Keeping() && PathExists(file_)) (void)RemoveFile(file_);
+    if (hold_ == Hold::Held && PathExists(file_)) (void)RemoveFile(file_);
 }
 
-void UnsavedKeeper::StopKeeping() { lock_.reset(); }
+void UnsavedKeeper::StopKeeping() {
+    lock_.reset();
+    hold_ = Hold::Refused;
+}
 
 }  // namespace bw

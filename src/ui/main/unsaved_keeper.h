@@ -26,19 +26,25 @@ class UnsavedKeeper {
     UnsavedKeeper(const UnsavedKeeper&) = delete;
     UnsavedKeeper& operator=(const UnsavedKeeper&) = delete;
 
-    // Whether this program keeps the copy.
-    bool Keeping() const { return lock_ != nullptr; }
     // The copy as the model stands: written when an opened file has unsaved changes, else removed.
     Status Keep(const StrategicData& data);
-    // What a run that did not close left; nothing when it left nothing or this program keeps no copy.
-    std::optional<UnsavedChanges> Left() const;
-    // Removes the copy.
+    // What a run that did not close left; nothing when it left nothing, or the program that left it
+    // still runs.
+    std::optional<UnsavedChanges> Left();
+    // Removes the copy, when this program keeps it.
     void Forget();
     // Keeps no copy from now on and leaves the one there is for the next run.
     void StopKeeping();
 
   private:
+    // Whether this program keeps the copy, taking the lock the first time it is asked: a program
+    // that never has anything unsaved never writes the lock file (or waits for it to reach the disk).
+    bool Holding();
+
+    enum class Hold { NotYet, Held, Refused };
+    std::string folder_;  // empty: keeps nothing
     std::string file_;
+    Hold hold_ = Hold::NotYet;
     std::unique_ptr<QLockFile> lock_;  // held while this program keeps the copy
 };
 
