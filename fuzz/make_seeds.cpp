@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign_text/campaign_json.h"
+#include "commands/unsaved_changes.h"
 #include "mapfiles/demo_campaign.h"
 #include "model/table_blocks.h"
 
@@ -58,5 +59,8 @@ int main(int argc, char** argv) {
     for (const CampaignMap& map : demo.maps) {
         Write(root / "campaign_text" / (map.fileName + ".json"), TextSeed(1, MapFileJson(map.records)));
     }
+    std::filesystem::create_directories(root / "unsaved_changes");
+    const UnsavedChanges kept{"/games/Close Combat 4/CC4.EXE", "CC4.EXE", demo.tables};
+    if (!WriteUnsavedChanges((root / "unsaved_changes" / "demo").string(), kept).ok()) return 1;
     return 0;
 }
