@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "model/strategic_data.h"
+#include "platform/file_io.h"
 #include "platform/install_location.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/qt_dialogs.h"
@@ -28,9 +29,15 @@ int main(int argc, char** argv) {
     // Changes restored from a run that did not close come first: the file they belong to is open then.
     const bool restored = window.OfferUnsavedChanges();
     const QStringList arguments = QApplication::arguments();
-    if (!restored && arguments.size() > 1) {
+    if (arguments.size() > 1) {
         const QString path = QDir::toNativeSeparators(QFileInfo(arguments.at(1)).absoluteFilePath());
-        window.OpenFile(bw::ChosenFile{bw::ToUtf8(path), bw::ToUtf8(QFileInfo(path).fileName())});
+        if (!restored) {
+            window.OpenFile(bw::ChosenFile{bw::ToUtf8(path), bw::ToUtf8(QFileInfo(path).fileName())});
+        } else if (!bw::SameFile(bw::ToUtf8(path), data.OpenedPath)) {
+            dialogs.ShowMessage(bw::ToUtf8(path) +
+                                " was not opened, so that the restored changes stay open. Open it once they "
+                                "are saved.");
+        }
     }
     // For the start-up benchmark: quit as soon as the shown window has been painted.
     if (qEnvironmentVariableIsSet("BRINDLEWICK_QUIT_WHEN_SHOWN")) {
