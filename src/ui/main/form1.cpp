@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLayout>
@@ -169,7 +170,9 @@ Form1::~Form1() {
     // The two windows ask this one for the model as long as they live. Their places were kept when
     // this window closed; their hiding on the way out is no news.
     for (QWidget* window : {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
-        if (window != nullptr) window->removeEventFilter(this);
+        if (window == nullptr) continue;
+        window->removeEventFilter(this);
+        for (QWidget* part : window->findChildren<QWidget*>()) part->removeEventFilter(this);
     }
     delete mapWindow_;
     delete problemsWindow_;
@@ -200,7 +203,11 @@ void Form1::OpenFile(const ChosenFile& chosen) {
     mnuFile_Click();
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) {
+void Form1::dragEnterEvent(QDragEnterEvent* event) { TakeDrag(event); }
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) { TakeDrag(event); }
+
+void Form1::TakeDrag(QDropEvent* event) {
     if (DraggedFile(event->mimeData())) event->acceptProposedAction();
 }
 

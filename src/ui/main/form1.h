@@ -73,8 +73,10 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // A CC4.EXE or patch file dropped on the window is opened as File > Open opens it.
+    // A CC4.EXE or patch file dropped on the window, or on the Strategic Map or Problems window, is
+    // opened as File > Open opens it.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -222,6 +224,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     bool ShowingConnection = false;
 
     ScanReport lastScan_;  // what the last scan found, shown or not
+
+    // Takes a drag (its entering or moving over a window) that carries one file the program opens.
+    void TakeDrag(QDropEvent* event);
 
     // The copy of the unsaved changes, kept a moment after each change of the file's state.
     void KeepUnsaved();

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -215,7 +216,14 @@ void Form1::ShareMenuShortcuts(QWidget* window) {
 }
 
 void Form1::PlaceWindow(QWidget* window, const char* key) {
-    window->installEventFilter(this);  // its place is kept when it is hidden
+    // Its place is kept when it is hidden, and a file dropped on it opens. A part of it that takes
+    // drops of its own (the map's view) is watched too: a drag goes on to the window only when the
+    // part it entered refuses it.
+    window->installEventFilter(this);
+    window->setAcceptDrops(true);
+    for (QWidget* part : window->findChildren<QWidget*>()) {
+        if (part->acceptDrops()) part->installEventFilter(this);
+    }
     const QScreen* screen = this->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
     // A window not shown yet has no frame: it will get one like this window's.
@@ -257,8 +265,9 @@ void Form1::KeepWindowPlaces() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the two windows only. They are told apart by name, not through the pointers to
-    // them, which must not be used on a window that is already being destroyed.
+    // Installed on the two windows and the parts of them that take drops. The windows are told apart
+    // by name, not through the pointers to them, which must not be used on a window that is already
+    // being destroyed.
     if (event->type() == QEvent::Hide) {
         const QString name = watched->objectName();
         const char* key = name == QLatin1String("StrategicMap") ? kMapWindowKey
@@ -266,6 +275,20 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
                                                                 : nullptr;
         if (key != nullptr)
             StoreWindowPlaces(settingsFile_, {{key, static_cast<QWidget*>(watched)->geometry()}});
+    }
+    // A file dropped on either window is opened as one dropped on this one.
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            TakeDrag(static_cast<QDropEvent*>(event));
+            if (event->isAccepted()) return true;
+            break;
+        case QEvent::Drop:
+            dropEvent(static_cast<QDropEvent*>(event));
+            if (event->isAccepted()) return true;
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -15,6 +16,8 @@
 #include "platform/install_location.h"
 #include "platform/qt/qt_text.h"
 #include "platform/recent_files.h"
+#include "ui/strategic_map/problems_window.h"
+#include "ui/strategic_map/strategic_map_window.h"
 
 namespace bw::test {
 namespace {
@@ -85,13 +88,17 @@ void Carry(QMimeData& mime, const QList<QUrl>& files) {
     mime.setText(texts.join('\n'));
 }
 
-// Whether a drag of these files that enters widget is taken.
+// Whether a drag of these files that enters widget and moves over it is taken there, as the pointer
+// shows it; the window system sends the enter and then the moves.
 bool DragTaken(QWidget* widget, const QList<QUrl>& files) {
     QMimeData mime;
     Carry(mime, files);
-    QDragEnterEvent enter(widget->rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    const QPoint at = widget->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     QCoreApplication::sendEvent(widget, &enter);
-    return enter.isAccepted();
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(widget, &move);
+    return enter.isAccepted() && move.isAccepted();
 }
 
 // A drag of the file that enters widget and is let go there, as the window system sends it.
@@ -133,6 +140,24 @@ TEST_F(FileState, AGameFileDroppedOnTheWindowIsOpenedAsFileOpenOpensIt) {
     dialogs_.WillAnswer(Answer::Yes);
     Drop(window_.get(), other);
     EXPECT_EQ(data_.OpenedPath, other);
+}
+
+TEST_F(FileState, AGameFileDroppedOnTheStrategicMapOrProblemsWindowIsOpenedToo) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewStrategicMap"));
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
+    auto* map = window_->findChild<StrategicMapWindow*>();
+    auto* problems = window_->findChild<ProblemsWindow*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(problems, nullptr);
+    QWidget* overTheMap = map->findChild<QGraphicsView*>()->viewport();
+    EXPECT_FALSE(DragTaken(overTheMap, {QUrl::fromLocalFile(ToQString(JoinPath(folder_, "notes.txt")))}));
+
+    const std::string second = WriteSecondCampaign();
+    Drop(overTheMap, second);
+    EXPECT_EQ(data_.OpenedPath, second);
+    Drop(problems, ExePath());
+    EXPECT_EQ(data_.OpenedPath, ExePath());
 }
 
 TEST_F(FileState, TheTestsSettingsFileIsInTheirOwnHomeInTheBuildTree) {
