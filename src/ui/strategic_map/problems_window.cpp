@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +23,12 @@
 
 namespace bw {
 
+namespace {
+
+constexpr int kCopiedMessageMilliseconds = 5000;
+
+}  // namespace
+
 ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window),
       host_(host),
@@ -27,7 +36,9 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
       empty_(new QLabel(this)),
       fix_(new QPushButton(QStringLiteral("&Fix"), this)),
       fixAll_(new QPushButton(QStringLiteral("Fix &All Links"), this)),
-      status_(new QStatusBar(this)) {
+      status_(new QStatusBar(this)),
+      copy_(new QAction(QStringLiteral("&Copy"), this)),
+      copyAll_(new QAction(QStringLiteral("Copy All &Problems"), this)) {
     setObjectName(QStringLiteral("Problems"));
     list_->setObjectName(QStringLiteral("lstProblems"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -61,6 +72,13 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, &ProblemsWindow::ShowButtons);
     connect(fix_, &QPushButton::clicked, this, &ProblemsWindow::cmdFix_Click);
     connect(fixAll_, &QPushButton::clicked, this, &ProblemsWindow::cmdFixAllLinks_Click);
+    copy_->setObjectName(QStringLiteral("mnuCopy"));
+    copy_->setShortcut(QKeySequence::Copy);
+    copy_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    copyAll_->setObjectName(QStringLiteral("mnuCopyAllProblems"));
+    list_->addAction(copy_);
+    connect(copy_, &QAction::triggered, this, &ProblemsWindow::mnuCopy_Click);
+    connect(copyAll_, &QAction::triggered, this, &ProblemsWindow::mnuCopyAll_Click);
     resize(560, 260);
     Sync();
 }
@@ -120,19 +138,39 @@ std::vector<ProblemFix> ProblemsWindow::SelectedFixes() const {
 
 void ProblemsWindow::lstProblems_ContextMenu(const QPoint& at) {
     QListWidgetItem* item = list_->itemAt(at);
-    if (item == nullptr) return;
-    list_->setCurrentItem(item);
-    const std::vector<ProblemFix> fixes = SelectedFixes();
+    if (item != nullptr) list_->setCurrentItem(item);
     QMenu menu(this);
-    for (const ProblemFix& fix : fixes) {
-        // The fix is copied: applying it changes the findings and so the list.
-        menu.addAction(ToQString(fix.label), this, [this, fix] { host_.ApplyFix(fix); });
+    if (item != nullptr) {
+        for (const ProblemFix& fix : SelectedFixes()) {
+            // The fix is copied: applying it changes the findings and so the list.
+            menu.addAction(ToQString(fix.label), this, [this, fix] { host_.ApplyFix(fix); });
+        }
     }
     if (fixAll_->isEnabled()) {
         menu.addSeparator();
         menu.addAction(fixAll_->text().remove('&'), this, &ProblemsWindow::cmdFixAllLinks_Click);
     }
+    menu.addSeparator();
+    if (item != nullptr) menu.addAction(copy_);
+    menu.addAction(copyAll_);
     menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+void ProblemsWindow::mnuCopy_Click() {
+    if (const QListWidgetItem* item = list_->currentItem()) {
+        QGuiApplication::clipboard()->setText(item->text());
+        ShowStatus(QStringLiteral("Copied the problem"), kCopiedMessageMilliseconds);
+    }
+}
+
+void ProblemsWindow::mnuCopyAll_Click() {
+    QStringList lines;
+    for (int row = 0; row < list_->count(); ++row) lines << list_->item(row)->text();
+    if (lines.isEmpty()) return;
+    QGuiApplication::clipboard()->setText(lines.join('\n') + '\n');
+    ShowStatus(lines.size() == 1 ? QStringLiteral("Copied 1 problem")
+                                 : QStringLiteral("Copied %1 problems").arg(lines.size()),
+               kCopiedMessageMilliseconds);
 }
 
 void ProblemsWindow::cmdFix_Click() {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Problems window: what the consistency check finds, kept up to date by the main window that
-// owns it. Double-clicking a problem (or Enter) selects the map, connection or arrow it names.
+// owns it. Double-clicking a problem (or Enter) selects the map, connection or arrow it names. Copy
+// (Ctrl+C) puts the selected problem's text on the clipboard, Copy All Problems every one, a line
+// each, to paste where help is asked for.
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "check/consistency_check.h"
 #include "ui/strategic_map/campaign_host.h"
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -47,6 +50,8 @@ class ProblemsWindow : public QWidget {
     void lstProblems_ContextMenu(const QPoint& at);
     void cmdFix_Click();
     void cmdFixAllLinks_Click();
+    void mnuCopy_Click();
+    void mnuCopyAll_Click();
     void ShowButtons();
     // Widens the window, within the screen, until the longest problem fits beside a scroll bar,
     // moving it left where it would grow past the screen's edge. Never narrows it.
@@ -58,6 +63,8 @@ class ProblemsWindow : public QWidget {
     QPushButton* fix_;
     QPushButton* fixAll_;
     QStatusBar* status_;
+    QAction* copy_;
+    QAction* copyAll_;
     std::vector<CheckFinding> shown_;      // a row's finding, by row
     std::vector<std::string> shownTexts_;  // and its text
     bool filled_ = false;

@@ -3,10 +3,14 @@
 // that takes the user to what a finding names.
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
@@ -56,6 +60,28 @@ TEST_F(ProblemsList, ListsTheChecksFindingsEachWithAnErrorIconAndTheirCountInThe
     OpenCampaign(BuildDemoCampaign());
     EXPECT_TRUE(Problems().empty());
     EXPECT_EQ(problemsWindow_->windowTitle(), "Problems (0)");
+}
+
+TEST_F(ProblemsList, CtrlCCopiesTheSelectedProblemAndCopyAllEveryOneALineEach) {
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.StrMap[4].Width = 0;
+    campaign.tables.StrArrow[60].Top = 700;
+    OpenCampaign(campaign);
+    QListWidget* list = problemsWindow_->List();
+    ASSERT_EQ(list->count(), 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    problemsWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(problemsWindow_));
+    list->setFocus();
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Invalid coordinates for STRARROW 60");
+
+    problemsWindow_->findChild<QAction*>("mnuCopyAllProblems")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "Invalid size for STRMAP 4\nInvalid coordinates for STRARROW 60\n");
+    EXPECT_EQ(problemsWindow_->Status()->currentMessage(), "Copied 2 problems");
 }
 
 // The road the user takes on the demo campaign: a link back deleted shows up as a problem, a
