@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "commands/open_tables.h"
+#include "model/table_blocks.h"
 #include "platform/file_io.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
@@ -66,14 +67,21 @@ QString StepText(const char* name, const QString& step) {
     return step.isEmpty() ? QString::fromLatin1(name) : QString::fromLatin1(name) + ' ' + step;
 }
 
-// The one local file a drag carries, when it carries one only and the program opens its kind.
+// The one local file a drag carries, when it carries one only and the program opens its kind; a
+// game folder stands for the CC4.EXE in it.
 std::optional<ChosenFile> DraggedFile(const QMimeData* mime) {
     if (mime == nullptr || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
         return std::nullopt;
-    const QFileInfo file(mime->urls().front().toLocalFile());
-    const std::string title = ToUtf8(file.fileName());
+    const QFileInfo dragged(mime->urls().front().toLocalFile());
+    const std::string path = ToUtf8(QDir::toNativeSeparators(dragged.absoluteFilePath()));
+    if (dragged.isDir()) {
+        const std::string exe = FindNameIgnoringCase(path, kExeName);
+        if (exe.empty()) return std::nullopt;
+        return ChosenFile{JoinPath(path, exe), exe};
+    }
+    const std::string title = ToUtf8(dragged.fileName());
     if (KindOfFile(title) == FileKind::Unknown) return std::nullopt;
-    return ChosenFile{ToUtf8(QDir::toNativeSeparators(file.absoluteFilePath())), title};
+    return ChosenFile{path, title};
 }
 
 }  // namespace

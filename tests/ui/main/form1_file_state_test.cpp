@@ -121,6 +121,9 @@ TEST_F(FileState, AGameFileDroppedOnTheWindowIsOpenedAsFileOpenOpensIt) {
     EXPECT_FALSE(DragTaken(window_.get(), {exeUrl, exeUrl})) << "one file at a time";
     EXPECT_FALSE(DragTaken(window_.get(), {QUrl("https://example.com/CC4.EXE")}));
 
+    EXPECT_FALSE(DragTaken(window_.get(), {QUrl::fromLocalFile(ToQString(FreshFolder("-empty")))}))
+        << "a folder without the game";
+
     Drop(Field("txtMapLeft"), exe);
     EXPECT_EQ(data_.OpenedPath, exe);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("CC4.EXE[*] \u2014 Brindlewick"));
@@ -140,6 +143,11 @@ TEST_F(FileState, AGameFileDroppedOnTheWindowIsOpenedAsFileOpenOpensIt) {
     dialogs_.WillAnswer(Answer::Yes);
     Drop(window_.get(), other);
     EXPECT_EQ(data_.OpenedPath, other);
+
+    // The game's folder stands for its executable.
+    Drop(window_.get(), ParentFolder(exe));
+    EXPECT_EQ(data_.OpenedPath, exe);
+    EXPECT_EQ(data_.OpenedTitle, "CC4.EXE");
 }
 
 TEST_F(FileState, AGameFileDroppedOnTheStrategicMapOrProblemsWindowIsOpenedToo) {
