@@ -74,6 +74,26 @@ void MapView::Sync() {
 void MapView::Draw(const StrategicData& model) {
     const MapHighlight highlight{host_.SelectedMap(), host_.SelectedDestination(), host_.ShownArrow()};
     scene_->Show(BuildStrategicScene(model), highlight);
+    BringIntoView(model, highlight, drawn_);
+    drawn_ = highlight;
+}
+
+void MapView::BringIntoView(const StrategicData& model, const MapHighlight& now, const MapHighlight& before) {
+    if (fitted_) return;  // everything is in view
+    const auto rectOf = [](const StrRecord& r) {
+        return QRectF(r.Left, r.Top, r.Width, r.Height).normalized();
+    };
+    QRectF wanted;
+    if (now.map != before.map && now.map >= 0 && now.map < kMapCount) {
+        wanted = rectOf(model.StrMap[static_cast<std::size_t>(now.map)]);
+    } else if (now.arrow != before.arrow && now.arrow >= 0 && now.arrow < kArrowCount) {
+        wanted = rectOf(model.StrArrow[static_cast<std::size_t>(now.arrow)]);
+    } else {
+        return;
+    }
+    // A shape the user can see any part of is left where it is, above all one just clicked in here.
+    const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
+    if (!shown.intersects(wanted.adjusted(-1, -1, 1, 1))) centerOn(wanted.center());
 }
 
 void MapView::CancelDrag() {

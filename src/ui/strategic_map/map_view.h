@@ -6,6 +6,8 @@
 // pans the view. The pointer's shape and the tooltip come from what the pointer is over, found by
 // the view when the pointer moves or rests; the items themselves carry neither. The arrow keys move
 // the tile, hotspot or arrow rectangle last clicked by a pixel, with Shift by ten, as a drag would.
+// A map or arrow selected elsewhere (the main window's lists, a problem) that is wholly out of view
+// in a zoomed view is scrolled to the middle of it.
 
 #include <optional>
 
@@ -57,6 +59,9 @@ class MapView : public QGraphicsView {
     };
 
     void Draw(const StrategicData& model);
+    // Scrolls to a newly selected map's tile, or else a newly shown arrow's rectangle, when none of
+    // it is in view.
+    void BringIntoView(const StrategicData& model, const MapHighlight& now, const MapHighlight& before);
     // An arrow key's step for the shape last clicked, committed as a drag's drop is; false when no
     // such shape is still the selected map's or the shown arrow, or the key is no arrow.
     bool Nudge(const QKeyEvent& key);
@@ -81,6 +86,7 @@ class MapView : public QGraphicsView {
     // from, -1 while there is none.
     int linkFrom_ = -1;
     bool fitted_ = true;
+    MapHighlight drawn_;                            // the selection last drawn
     Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it
 };
 

@@ -398,6 +398,29 @@ TEST_F(StrategicMap, TheWheelZoomsAndFitToWindowShowsTheWholeScreen) {
     EXPECT_TRUE(View()->Fitted());
 }
 
+TEST_F(StrategicMap, AMapSelectedElsewhereOutOfAZoomedViewIsScrolledIntoIt) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const auto shown = [this] { return View()->mapToScene(View()->viewport()->rect()).boundingRect(); };
+    const auto tile = [this](int map) {
+        const StrMapEntry& t = data_.StrMap[static_cast<std::size_t>(map)];
+        return QRectF(t.Left, t.Top, t.Width, t.Height);
+    };
+    View()->ZoomBy(4);
+    View()->centerOn(tile(0).center());
+    ASSERT_FALSE(shown().intersects(tile(11)));
+
+    ClickListRow(List("lstMaps"), 11);
+    EXPECT_TRUE(shown().contains(tile(11).center()));
+
+    // A map of which some part is in view is left where it is.
+    View()->centerOn(tile(10).topRight() + QPointF(12, 0));
+    const QRectF before = shown();
+    ASSERT_TRUE(before.intersects(tile(10)));
+    ClickListRow(List("lstMaps"), 10);
+    EXPECT_EQ(shown(), before);
+}
+
 // The largest difference of a colour channel between the picture and the view's own pixels of the
 // screen, at zoom 1.
 int LargestDifferenceFromTheView(const QImage& picture, MapView* view) {
