@@ -45,7 +45,7 @@ Status WriteUnsavedChanges(const std::string& file, const UnsavedChanges& change
 }
 
 std::optional<UnsavedChanges> ReadUnsavedChanges(const std::string& file) {
-    if (!RegularFileExists(file)) return std::nullopt;
+    // A missing file, or anything there that is not a regular file, fails to open.
     const Result<std::string> content = ReadWholeFile(file);
     if (!content) return std::nullopt;
     std::string_view rest = *content;

@@ -211,12 +211,14 @@ void Form1::OpenFile(const ChosenFile& chosen) {
     mnuFile_Click();
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent* event) { TakeDrag(event); }
+void Form1::dragEnterEvent(QDragEnterEvent* event) { TakeDrag(event, true); }
 
-void Form1::dragMoveEvent(QDragMoveEvent* event) { TakeDrag(event); }
+void Form1::dragMoveEvent(QDragMoveEvent* event) { TakeDrag(event, false); }
 
-void Form1::TakeDrag(QDropEvent* event) {
-    if (DraggedFile(event->mimeData())) event->acceptProposedAction();
+void Form1::TakeDrag(QDropEvent* event, bool entering) {
+    // What the drag carries is looked at once, when it enters: a move looks at no file again.
+    if (entering) dragTaken_ = DraggedFile(event->mimeData()).has_value();
+    if (dragTaken_) event->acceptProposedAction();
 }
 
 void Form1::dropEvent(QDropEvent* event) {

@@ -226,7 +226,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     ScanReport lastScan_;  // what the last scan found, shown or not
 
     // Takes a drag (its entering or moving over a window) that carries one file the program opens.
-    void TakeDrag(QDropEvent* event);
+    void TakeDrag(QDropEvent* event, bool entering);
+    bool dragTaken_ = false;  // the drag last entered carries such a file
 
     // The copy of the unsaved changes, kept a moment after each change of the file's state.
     void KeepUnsaved();

@@ -280,7 +280,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
-            TakeDrag(static_cast<QDropEvent*>(event));
+            TakeDrag(static_cast<QDropEvent*>(event), event->type() == QEvent::DragEnter);
             if (event->isAccepted()) return true;
             break;
         case QEvent::Drop:

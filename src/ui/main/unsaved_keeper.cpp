@@ -46,7 +46,7 @@ std::optional<UnsavedChanges> UnsavedKeeper::Left() {
 }
 
 void UnsavedKeeper::Forget() {
-    if (hold_ == Hold::Held && PathExists(file_)) (void)RemoveFile(file_);
+    if (hold_ == Hold::Held) (void)RemoveFile(file_);  // none there is as good as removed
 }
 
 void UnsavedKeeper::StopKeeping() {
