@@ -317,9 +317,11 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
         ui->lstMaps->clear();
         ui->lstConnections->clear();
         ui->cboArrows->clear();
-        for (int arrow = 0; arrow < kArrowCount; ++arrow) {
-            ui->cboArrows->addItem(ToQString(ThreeDigits(arrow)));
-        }
+        // In one insertion, measured for the list's width at once rather than row by row.
+        QStringList arrowTexts;
+        arrowTexts.reserve(kArrowCount);
+        for (int arrow = 0; arrow < kArrowCount; ++arrow) arrowTexts.push_back(ToQString(ThreeDigits(arrow)));
+        ui->cboArrows->addItems(arrowTexts);
         ui->cboArrows->setCurrentIndex(-1);  // no arrow is chosen until a connection is shown
         for (const std::string& text : data_.Roster.Texts()) ui->lstMaps->addItem(ToQString(text));
     }
