@@ -25,6 +25,7 @@
 #include "ui/main/dlg_add_connection.h"
 #include "ui/main/help_texts.h"
 #include "ui/mapfile_editor/dlg_edit_btd.h"
+#include "ui/strategic_map/changes_window.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
@@ -140,6 +141,7 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
     connect(ui->mnuViewStrategicMap, &QAction::triggered, this, &Form1::mnuViewStrategicMap_Click);
     connect(ui->mnuViewProblems, &QAction::triggered, this, &Form1::mnuViewProblems_Click);
+    connect(ui->mnuViewChanges, &QAction::triggered, this, &Form1::mnuViewChanges_Click);
     SetUpLinkCommands();
 
     ui->mnuEditRedo->setShortcuts(
@@ -175,15 +177,14 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
 
 Form1::~Form1() {
     if (keepUnsaved_.isActive()) KeepUnsaved();  // the last change, when the window goes without closing
-    // The two windows ask this one for the model as long as they live. Their places were kept when
-    // this window closed; their hiding on the way out is no news.
-    for (QWidget* window : {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
-        if (window == nullptr) continue;
+    // The View menu's windows ask this one for the model as long as they live. Their places were
+    // kept when this window closed; their hiding on the way out is no news.
+    const std::vector<QWidget*> windows = ViewWindows();
+    for (QWidget* window : windows) {
         window->removeEventFilter(this);
         for (QWidget* part : window->findChildren<QWidget*>()) part->removeEventFilter(this);
     }
-    delete mapWindow_;
-    delete problemsWindow_;
+    for (QWidget* window : windows) delete window;
 }
 
 // ---- Selections
@@ -239,6 +240,7 @@ void Form1::mnuFileOpen_Click() {
 
 void Form1::ShowOpened(const ScanReport& report) {
     history_.clear();  // the tables were replaced: the steps no longer apply
+    savedTables_ = TablesOf(data_);
     if (!settingsFile_.empty()) {
         const std::vector<std::string> files =
             WithRecentFile(ReadRecentFiles(settingsFile_), data_.OpenedPath);
@@ -283,6 +285,8 @@ void Form1::ShowFileState() {
     }
     setWindowModified(data_.Dirty);
     keepUnsaved_.start();
+    // A save changes no table, and yet leaves nothing unsaved.
+    if (changesWindow_ != nullptr) changesWindow_->Sync();
 }
 
 void Form1::OpenMapFileEditor() {
@@ -535,15 +539,20 @@ void Form1::mnuFile_Click() {
 void Form1::mnuFileSavePatch_Click() {
     if (!CommitFocusedField()) return;
     commands_.SavePatchFile();
-    if (!data_.Dirty) history_.setClean();
+    if (!data_.Dirty) MarkSaved();
     ShowFileState();
 }
 
 void Form1::mnuFileSave_Click() {
     if (!CommitFocusedField()) return;
     commands_.SaveExeChanges();
-    if (!data_.Dirty) history_.setClean();
+    if (!data_.Dirty) MarkSaved();
     ShowFileState();
+}
+
+void Form1::MarkSaved() {
+    history_.setClean();
+    savedTables_ = TablesOf(data_);
 }
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }

@@ -5,8 +5,9 @@
 // to the model; the rules live in field_commit.h, connections.h and the File commands.
 //
 // Every edit of the four tables goes through RecordEdit, which keeps it on the Edit menu's history.
-// The Strategic Map and Problems windows (View menu) select and edit only through this window, their
-// CampaignHost, so that their clicks and drags run this window's own handlers and field commits.
+// The Strategic Map, Problems and Unsaved Changes windows (View menu) select and edit only through
+// this window, their CampaignHost, so that their clicks and drags run this window's own handlers and
+// field commits.
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@ class Form1;
 
 namespace bw {
 
+class ChangesWindow;
 class ProblemsWindow;
 class StrategicMapWindow;
 
@@ -73,8 +75,8 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    // A CC4.EXE or patch file dropped on the window, or on the Strategic Map or Problems window, is
-    // opened as File > Open opens it.
+    // A CC4.EXE or patch file dropped on the window, or on one of the View menu's windows, is opened
+    // as File > Open opens it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -156,14 +158,15 @@ class Form1 : public QMainWindow, private CampaignHost {
     // refuses its text, which is then selected with the focus kept in it. Every command that reads,
     // writes or replaces the tables calls this first and does nothing when it gives false, so that
     // no command works on the tables while a typed value still waits in a field.
-    // A command from the Strategic Map or Problems window (fromOtherWindow, or another window is
+    // A command from one of the View menu's windows (fromOtherWindow, or another window is
     // active) that a field refuses raises this window with the field focused and its text selected,
     // and says why in the other windows' status lines.
     bool CommitFocusedField(bool fromOtherWindow = false);
     void ShowRefusal(QLineEdit* edit, NumericField field);
 
-    // CampaignHost, for the Strategic Map and Problems windows.
+    // CampaignHost, for the View menu's windows.
     const StrategicData& Data() const override { return data_; }
+    const ExeTables& SavedTables() const override { return savedTables_; }
     int SelectedMap() const override;  // -1 when none
     int SelectedDestination() const override;
     int ShownArrow() const override;
@@ -181,6 +184,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     void FillRecentMenu(const std::vector<std::string>& files);
     // The title names the opened file, with the modified marker while something is unsaved.
     void ShowFileState();
+    // After a save that left nothing unsaved: the history's clean state, and the tables the unsaved
+    // changes are counted against.
+    void MarkSaved();
     void mnuFileSavePatch_Click();
     void mnuFileSave_Click();
     void mnuEditUndo_Click() { RunStep(true); }
@@ -204,12 +210,18 @@ class Form1 : public QMainWindow, private CampaignHost {
 
     void mnuViewStrategicMap_Click();
     void mnuViewProblems_Click();
-    // A new Strategic Map or Problems window opens where it was last left (kept under key in the
+    void mnuViewChanges_Click();
+    // The View menu's windows made so far.
+    std::vector<QWidget*> ViewWindows() const;
+    // Shows a window of the View menu and brings it to the front; one just made is first placed
+    // (PlaceWindow) and given the menus' shortcuts.
+    void ShowViewWindow(QWidget* window, bool made);
+    // A new window of the View menu opens where it was last left (kept under key in the
     // settings file), or else beside this one; its place is kept whenever it is hidden, and when
     // this window closes.
     void PlaceWindow(QWidget* window, const char* key);
     void KeepWindowPlaces();
-    // The Edit and View entries work from the two windows too.
+    // The Edit and View entries work from the View menu's windows too.
     void ShareMenuShortcuts(QWidget* window);
 
     void ShowArrow(int arrow);  // -1: no arrow, empty fields
@@ -239,6 +251,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     int selecting_ = 0;       // selection handlers running, one inside the other
     QPointer<StrategicMapWindow> mapWindow_;
     QPointer<ProblemsWindow> problemsWindow_;
+    QPointer<ChangesWindow> changesWindow_;
+    ExeTables savedTables_{};  // the tables as last opened or saved
     QAction* mnuEditLinkMaps_ = nullptr;
     QAction* mnuEditUnlinkMaps_ = nullptr;
 };

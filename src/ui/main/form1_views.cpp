@@ -16,6 +16,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/table_undo.h"
 #include "ui/main/window_places.h"
+#include "ui/strategic_map/changes_window.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
@@ -29,9 +30,20 @@ constexpr int kStepMessageMilliseconds = 5000;
 // And of why a command from another window did nothing.
 constexpr int kRefusalMessageMilliseconds = 8000;
 
-// The two windows' keys in the settings file.
+// The View menu's windows' keys in the settings file, which are also their object names.
 constexpr const char* kMapWindowKey = "StrategicMap";
 constexpr const char* kProblemsWindowKey = "Problems";
+constexpr const char* kChangesWindowKey = "Changes";
+
+// The key a View menu window's place is kept under: its object name, which stays readable while the
+// window is being destroyed; nullptr for any other object.
+const char* WindowKey(const QObject* window) {
+    const QString name = window->objectName();
+    for (const char* key : {kMapWindowKey, kProblemsWindowKey, kChangesWindowKey}) {
+        if (name == QLatin1String(key)) return key;
+    }
+    return nullptr;
+}
 
 // The available area of the screen that holds most of rect; empty when no screen holds any of it.
 QRect ScreenHolding(const QRect& rect) {
@@ -153,8 +165,9 @@ void Form1::ShowRefusal(QLineEdit* edit, NumericField field) {
     if (mapWindow_ != nullptr && mapWindow_->isVisible()) {
         mapWindow_->statusBar()->showMessage(why, kRefusalMessageMilliseconds);
     }
-    if (problemsWindow_ != nullptr && problemsWindow_->isVisible()) {
-        problemsWindow_->ShowStatus(why, kRefusalMessageMilliseconds);
+    for (TextListWindow* list :
+         {static_cast<TextListWindow*>(problemsWindow_), static_cast<TextListWindow*>(changesWindow_)}) {
+        if (list != nullptr && list->isVisible()) list->ShowStatus(why, kRefusalMessageMilliseconds);
     }
 }
 
@@ -212,7 +225,8 @@ void Form1::CommitMove(const Move& move) {
 }
 
 void Form1::ShareMenuShortcuts(QWidget* window) {
-    window->addActions({ui->mnuEditUndo, ui->mnuEditRedo, ui->mnuViewStrategicMap, ui->mnuViewProblems});
+    window->addActions(
+        {ui->mnuEditUndo, ui->mnuEditRedo, ui->mnuViewStrategicMap, ui->mnuViewProblems, ui->mnuViewChanges});
 }
 
 void Form1::PlaceWindow(QWidget* window, const char* key) {
@@ -240,10 +254,9 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
         window->resize(FitOnScreen(QRect(QPoint(), window->size()), frame, available).size());
         const QSize framed = window->size().grownBy(frame);
         QPoint place = PlaceBeside(frameGeometry(), framed, available);
-        // Beside the main window is taken by the other window: below it, where the screen has room.
-        for (const QWidget* other :
-             {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_)}) {
-            if (other == nullptr || other == window || !other->isVisible()) continue;
+        // Beside the main window is taken by another window: below it, where the screen has room.
+        for (const QWidget* other : ViewWindows()) {
+            if (other == window || !other->isVisible()) continue;
             const QPoint below(frameGeometry().left(), frameGeometry().bottom() + 1 + 8);
             if (QRect(place, framed).intersects(other->frameGeometry()) &&
                 below.y() + framed.height() <= available.bottom() + 1) {
@@ -254,29 +267,33 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
     }
 }
 
+std::vector<QWidget*> Form1::ViewWindows() const {
+    std::vector<QWidget*> windows;
+    for (QWidget* window : {static_cast<QWidget*>(mapWindow_), static_cast<QWidget*>(problemsWindow_),
+                            static_cast<QWidget*>(changesWindow_)}) {
+        if (window != nullptr) windows.push_back(window);
+    }
+    return windows;
+}
+
 void Form1::KeepWindowPlaces() {
     std::vector<std::pair<const char*, QRect>> places;
-    if (mapWindow_ != nullptr && mapWindow_->isVisible())
-        places.emplace_back(kMapWindowKey, mapWindow_->geometry());
-    if (problemsWindow_ != nullptr && problemsWindow_->isVisible()) {
-        places.emplace_back(kProblemsWindowKey, problemsWindow_->geometry());
+    for (const QWidget* window : ViewWindows()) {
+        if (window->isVisible()) places.emplace_back(WindowKey(window), window->geometry());
     }
     if (!places.empty()) StoreWindowPlaces(settingsFile_, places);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    // Installed on the two windows and the parts of them that take drops. The windows are told apart
+    // Installed on the View menu's windows and the parts of them that take drops. The windows are told apart
     // by name, not through the pointers to them, which must not be used on a window that is already
     // being destroyed.
     if (event->type() == QEvent::Hide) {
-        const QString name = watched->objectName();
-        const char* key = name == QLatin1String("StrategicMap") ? kMapWindowKey
-                          : name == QLatin1String("Problems")   ? kProblemsWindowKey
-                                                                : nullptr;
+        const char* key = WindowKey(watched);
         if (key != nullptr)
             StoreWindowPlaces(settingsFile_, {{key, static_cast<QWidget*>(watched)->geometry()}});
     }
-    // A file dropped on either window is opened as one dropped on this one.
+    // A file dropped on one of them is opened as one dropped on this one.
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -293,29 +310,43 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void Form1::ShowViewWindow(QWidget* window, bool made) {
+    if (made) {
+        PlaceWindow(window, WindowKey(window));
+        ShareMenuShortcuts(window);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void Form1::mnuViewStrategicMap_Click() {
-    if (mapWindow_ == nullptr) {
+    const bool made = mapWindow_ == nullptr;
+    if (made) {
         mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), dialogs_, this);
-        PlaceWindow(mapWindow_, kMapWindowKey);
-        ShareMenuShortcuts(mapWindow_);
         connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);
         connect(this, &Form1::SelectionChanged, mapWindow_, &StrategicMapWindow::Sync);
     }
-    mapWindow_->show();
-    mapWindow_->raise();
-    mapWindow_->activateWindow();
+    ShowViewWindow(mapWindow_, made);
 }
 
 void Form1::mnuViewProblems_Click() {
-    if (problemsWindow_ == nullptr) {
+    const bool made = problemsWindow_ == nullptr;
+    if (made) {
         problemsWindow_ = new ProblemsWindow(static_cast<CampaignHost&>(*this), this);
-        PlaceWindow(problemsWindow_, kProblemsWindowKey);
-        ShareMenuShortcuts(problemsWindow_);
         connect(this, &Form1::ModelChanged, problemsWindow_, &ProblemsWindow::Sync);
     }
-    problemsWindow_->show();
-    problemsWindow_->raise();
-    problemsWindow_->activateWindow();
+    ShowViewWindow(problemsWindow_, made);
+}
+
+void Form1::mnuViewChanges_Click() {
+    const bool made = changesWindow_ == nullptr;
+    if (made) {
+        changesWindow_ = new ChangesWindow(static_cast<CampaignHost&>(*this), this);
+        // A scan can rename a map; the saves are followed through the file's state.
+        connect(this, &Form1::ModelChanged, changesWindow_, &ChangesWindow::Sync);
+    }
+    ShowViewWindow(changesWindow_, made);
 }
 
 }  // namespace bw

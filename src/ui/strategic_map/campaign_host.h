@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the strategic map and problems windows ask of the main window: they read the model and the
-// selection through it, and every selection and edit they make goes through it, so that it runs the
-// main window's own handlers and commits.
+// What the View menu's windows ask of the main window: they read the model and the selection through
+// it, and every selection and edit they make goes through it, so that it runs the main window's own
+// handlers and commits.
 
 #include "model/strategic_data.h"
 #include "ui/link/problem_fixes.h"
@@ -16,6 +16,8 @@ class CampaignHost {
     virtual ~CampaignHost() = default;
 
     virtual const StrategicData& Data() const = 0;
+    // The tables as the file was last opened or saved: what the unsaved changes are made against.
+    virtual const ExeTables& SavedTables() const = 0;
     virtual int SelectedMap() const = 0;          // a map list position, -1 for none
     virtual int SelectedDestination() const = 0;  // the selected connection's map, -1 for none
     virtual int ShownArrow() const = 0;           // the arrow the arrow fields show, -1 for none

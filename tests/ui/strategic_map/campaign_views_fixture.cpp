@@ -21,15 +21,15 @@ StrategicMapWindow* CampaignViewsTest::OpenMapWindow() {
     return mapWindow_;
 }
 
-ProblemsWindow* CampaignViewsTest::OpenProblemsWindow() {
-    EXPECT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
-    problemsWindow_ = window_->findChild<ProblemsWindow*>();
-    EXPECT_NE(problemsWindow_, nullptr);
-    if (problemsWindow_ != nullptr) {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(problemsWindow_));
+TextListWindow* CampaignViewsTest::OpenListWindow(const char* entry, const char* name) {
+    EXPECT_TRUE(ChooseMenu("mnuView", entry));
+    auto* window = window_->findChild<TextListWindow*>(QString::fromLatin1(name));
+    EXPECT_NE(window, nullptr) << name;
+    if (window != nullptr) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     Reactivate();
-    return problemsWindow_;
+    return window;
 }
 
 MapView* CampaignViewsTest::View() const { return mapWindow_->View(); }
@@ -91,20 +91,12 @@ void CampaignViewsTest::DragOnMap(QPointF from, QPointF to) {
     QTest::mouseRelease(handle, Qt::LeftButton, {}, InWindow(to));
 }
 
-void CampaignViewsTest::DoubleClickProblem(int row) {
-    QListWidget* list = problemsWindow_->List();
+void CampaignViewsTest::DoubleClickRow(TextListWindow* window, int row) {
+    QListWidget* list = window->List();
     QListWidgetItem* item = list->item(row);
     ASSERT_NE(item, nullptr);
-    const QPoint at = list->viewport()->mapTo(problemsWindow_, list->visualItemRect(item).center());
-    QTest::mouseDClick(problemsWindow_->windowHandle(), Qt::LeftButton, {}, at);
-}
-
-std::vector<std::string> CampaignViewsTest::Problems() const {
-    std::vector<std::string> texts;
-    for (int row = 0; row < problemsWindow_->List()->count(); ++row) {
-        texts.push_back(problemsWindow_->List()->item(row)->text().toStdString());
-    }
-    return texts;
+    const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(item).center());
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace bw::test

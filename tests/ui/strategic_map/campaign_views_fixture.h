@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window with its Strategic Map and Problems windows on the offscreen platform, and the
-// user's means of driving them: the View menu, clicks and drags on the map, double-clicks on a problem.
+// The main window with the View menu's windows (Strategic Map, Problems, Unsaved Changes) on the
+// offscreen platform, and the user's means of driving them: the View menu, clicks and drags on the
+// map, double-clicks on a row of a list.
 
 #include <QGraphicsItem>
 #include <QListWidget>
 
 #include "../main/main_window_fixture.h"
+#include "ui/strategic_map/changes_window.h"
 #include "ui/strategic_map/map_scene.h"
 #include "ui/strategic_map/map_view.h"
 #include "ui/strategic_map/problems_window.h"
@@ -19,8 +21,13 @@ class CampaignViewsTest : public MainWindowTest {
     // View > Strategic Map: the window, shown, at zoom 1 so that a pixel of the view is a pixel of
     // the strategic screen. The main window is made active again, as after the user's next click.
     StrategicMapWindow* OpenMapWindow();
-    // View > Problems, the same way.
-    ProblemsWindow* OpenProblemsWindow();
+    // View > Problems and View > Unsaved Changes, the same way.
+    ProblemsWindow* OpenProblemsWindow() {
+        return problemsWindow_ = static_cast<ProblemsWindow*>(OpenListWindow("mnuViewProblems", "Problems"));
+    }
+    ChangesWindow* OpenChangesWindow() {
+        return changesWindow_ = static_cast<ChangesWindow*>(OpenListWindow("mnuViewChanges", "Changes"));
+    }
 
     MapView* View() const;
     MapScene* Scene() const { return View()->Scene(); }
@@ -38,14 +45,17 @@ class CampaignViewsTest : public MainWindowTest {
     void ClickOnMap(QPointF at);
     void DragOnMap(QPointF from, QPointF to);
 
-    // Double-clicks the problem in that row.
-    void DoubleClickProblem(int row);
-    std::vector<std::string> Problems() const;
+    // Double-clicks the row of a list window (the problem in that row).
+    void DoubleClickRow(TextListWindow* window, int row);
+    void DoubleClickProblem(int row) { DoubleClickRow(problemsWindow_, row); }
+    std::vector<std::string> Problems() const { return Texts(problemsWindow_->List()); }
 
     StrategicMapWindow* mapWindow_ = nullptr;
     ProblemsWindow* problemsWindow_ = nullptr;
+    ChangesWindow* changesWindow_ = nullptr;
 
   private:
+    TextListWindow* OpenListWindow(const char* entry, const char* name);
     QPoint InWindow(QPointF scenePoint) const;
 };
 

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Unsaved Changes window: every value of the tables that differs from the file as it was last
+// opened or saved, kept up to date by the main window that owns it, to review before a save.
+// Double-clicking a change (or Enter) selects its map, connection or arrow.
+
+#include <vector>
+
+#include "ui/strategic_map/campaign_host.h"
+#include "ui/strategic_map/changes.h"
+#include "ui/strategic_map/text_list_window.h"
+
+namespace bw {
+
+class ChangesWindow final : public TextListWindow {
+    Q_OBJECT
+
+  public:
+    ChangesWindow(CampaignHost& host, QWidget* parent);
+
+  protected:
+    void Refresh() override;
+    void Activate(int row) override;
+
+  private:
+    CampaignHost& host_;
+    std::vector<ChangeLine> shown_;  // a row's change, by row
+};
+
+}  // namespace bw

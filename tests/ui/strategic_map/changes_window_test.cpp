@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Unsaved Changes window with the main window: the changes since the last open or save, kept up
+// to date through edits, undo, redo and both saves, and a double-click that selects what changed.
+
+#include <QListWidget>
+#include <QTest>
+
+#include "campaign_views_fixture.h"
+#include "platform/file_io.h"
+
+namespace bw::test {
+namespace {
+
+using UnsavedChangesList = CampaignViewsTest;
+
+TEST_F(UnsavedChangesList, FollowsEditsUndoRedoAndBothSavesAndADoubleClickSelectsTheChange) {
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    EXPECT_EQ(changesWindow_->windowTitle(), "Unsaved Changes");
+    EXPECT_EQ(changesWindow_->EmptyText(), "Open a file to see its unsaved changes");
+
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_EQ(changesWindow_->windowTitle(), "Unsaved Changes (0)");
+    EXPECT_EQ(changesWindow_->EmptyText(), "No unsaved changes: the tables are as last opened or saved");
+    const std::string left = std::to_string(data_.StrMap[3].Left);
+    ClickListRow(List("lstMaps"), 3);
+    TypeInto(Field("txtMapLeft"), "61");
+    PressTab(Field("txtMapLeft"));
+    const std::vector<std::string> edited{"003 Dunmere.btd: Left " + left + " -> 61"};
+    EXPECT_EQ(Texts(changesWindow_->List()), edited);
+    EXPECT_EQ(changesWindow_->windowTitle(), "Unsaved Changes (1)");
+    EXPECT_TRUE(changesWindow_->EmptyText().isEmpty());
+
+    ClickListRow(List("lstMaps"), 0);
+    DoubleClickRow(changesWindow_, 0);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3);
+
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_TRUE(Texts(changesWindow_->List()).empty());
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
+    EXPECT_EQ(Texts(changesWindow_->List()), edited);
+
+    // A patch file saved leaves nothing unsaved; from then on the changes are counted against it.
+    dialogs_.WillChoose(ChosenFile{JoinPath(folder_, "mod.bwp"), "mod.bwp"});
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+    ASSERT_FALSE(data_.Dirty);
+    EXPECT_TRUE(Texts(changesWindow_->List()).empty());
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(Texts(changesWindow_->List()), std::vector<std::string>{"003 Dunmere.btd: Left 61 -> " + left});
+
+    dialogs_.WillAnswer(Answer::Yes);
+    ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSave"));
+    ASSERT_FALSE(data_.Dirty);
+    EXPECT_TRUE(Texts(changesWindow_->List()).empty());
+    EXPECT_TRUE(dialogs_.ScriptUsedUp());
+}
+
+// Hidden, the window does not follow the edits; shown again it lists them as they are then.
+TEST_F(UnsavedChangesList, AWindowShownAgainListsTheChangesMadeWhileItWasHidden) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    changesWindow_->hide();
+    TypeInto(Field("txtMapTop"), "7");
+    PressTab(Field("txtMapTop"));
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    ASSERT_EQ(changesWindow_->List()->count(), 1);
+    EXPECT_EQ(changesWindow_->List()->item(0)->text().left(21), "000 Ashford.btd: Top ");
+}
+
+}  // namespace
+}  // namespace bw::test
