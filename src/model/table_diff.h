@@ -18,6 +18,7 @@ struct TableDifference {
     std::string field;  // for STRMAP and STRARROW: "Field0" ... "Height"; for a hotspot "X" or "Y"
     std::int32_t before = 0;
     std::int32_t after = 0;
+    friend bool operator==(const TableDifference&, const TableDifference&) = default;
 };
 
 // In table order (STRMAP, STRARROW, connections by from-map then to-map, hotspots), field order within.

@@ -152,10 +152,12 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
     // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
     // clear again when the history is back at the state of the last save or open.
-    connect(&history_, &QUndoStack::indexChanged, this, [this] {
+    const auto followHistory = [this] {
         data_.Dirty = !history_.isClean();
         ShowFileState();
-    });
+    };
+    connect(&history_, &QUndoStack::indexChanged, this, followHistory);
+    connect(&history_, &QUndoStack::cleanChanged, this, followHistory);
     // The copy of unsaved changes follows the file's state, a moment after it last changed, so that
     // a burst of steps (undo held down) writes it once.
     keepUnsaved_.setSingleShot(true);

@@ -203,6 +203,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     void UnlinkMaps(int a, int b) override;
     void ApplyFix(const ProblemFix& fix) override;
     void FixAllLinks() override;
+    void RevertChanges(const std::vector<ChangeLine>& lines) override;
     // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
     // table changes as one step of the history, and shows the result. False when it was declined or
     // a map file could not be written; nothing is changed then.

@@ -4,8 +4,11 @@
 // it, and every selection and edit they make goes through it, so that it runs the main window's own
 // handlers and commits.
 
+#include <vector>
+
 #include "model/strategic_data.h"
 #include "ui/link/problem_fixes.h"
+#include "ui/strategic_map/changes.h"
 #include "ui/strategic_map/map_moves.h"
 #include "ui/strategic_map/map_pick.h"
 
@@ -43,6 +46,9 @@ class CampaignHost {
     virtual void ApplyFix(const ProblemFix& fix) = 0;
     // Completes every half-made link at once, after asking, as one step of the history.
     virtual void FixAllLinks() = 0;
+    // Puts the values of the lines of the Unsaved Changes list back as they were saved, as one step
+    // of the history.
+    virtual void RevertChanges(const std::vector<ChangeLine>& lines) = 0;
 };
 
 }  // namespace bw

@@ -58,12 +58,13 @@ ChangeLine LineOf(const TableDifference& d, const StrategicData& now) {
     const MapPick map = Listed(now, d.index) ? MapPick{d.index, -1, -1} : MapPick{};
     switch (d.table) {
         case TableDifference::Table::StrMap:
-            return {MapName(now, d.index) + ": " + ValueChange(d.field, d.before, d.after), map};
+            return {MapName(now, d.index) + ": " + ValueChange(d.field, d.before, d.after), map, d};
         case TableDifference::Table::Hotspot:
-            return {MapName(now, d.index) + ": " + ValueChange("Center " + d.field, d.before, d.after), map};
+            return {MapName(now, d.index) + ": " + ValueChange("Center " + d.field, d.before, d.after), map,
+                    d};
         case TableDifference::Table::StrArrow:
             return {"Arrow " + ThreeDigits(d.index) + ": " + ValueChange(d.field, d.before, d.after),
-                    MapPick{-1, -1, d.index}};
+                    MapPick{-1, -1, d.index}, d};
         case TableDifference::Table::Connection: {
             MapPick connection = map;
             // A deleted connection can only be shown by its map.
@@ -71,10 +72,17 @@ ChangeLine LineOf(const TableDifference& d, const StrategicData& now) {
                 connection.destination = d.to;
             return {MapName(now, d.index) + " \u2192 " + MapName(now, d.to) + ": " +
                         ConnectionChange(d.before, d.after),
-                    connection};
+                    connection, d};
         }
     }
     return {};
+}
+
+// Sets the field of a record that a difference names.
+void SetField(StrRecord& record, const std::string& field, std::int32_t value) {
+    for (const auto& [name, key, member] : kStrRecordFields) {
+        if (field == name) record.*member = value;
+    }
 }
 
 }  // namespace
@@ -91,6 +99,25 @@ std::vector<ChangeLine> ChangeLines(const ExeTables& saved, const StrategicData&
     lines.reserve(differences.size());
     for (const TableDifference& d : differences) lines.push_back(LineOf(d, now));
     return lines;
+}
+
+void RevertChange(const ChangeLine& line, StrategicData& now) {
+    const TableDifference& d = line.difference;
+    const auto at = static_cast<std::size_t>(d.index);
+    switch (d.table) {
+        case TableDifference::Table::StrMap:
+            SetField(now.StrMap[at], d.field, d.before);
+            break;
+        case TableDifference::Table::StrArrow:
+            SetField(now.StrArrow[at], d.field, d.before);
+            break;
+        case TableDifference::Table::Hotspot:
+            (d.field == "X" ? now.Hotspots[at].X : now.Hotspots[at].Y) = d.before;
+            break;
+        case TableDifference::Table::Connection:
+            now.Connections(d.index, d.to) = d.before;
+            break;
+    }
 }
 
 }  // namespace bw

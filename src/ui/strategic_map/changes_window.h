@@ -2,13 +2,17 @@
 #pragma once
 // The Unsaved Changes window: every value of the tables that differs from the file as it was last
 // opened or saved, kept up to date by the main window that owns it, to review before a save.
-// Double-clicking a change (or Enter) selects its map, connection or arrow.
+// Double-clicking a change (or Enter) selects its map, connection or arrow; Revert puts the selected
+// change back as it was saved, Revert All every one, each as one step of the history.
 
 #include <vector>
 
 #include "ui/strategic_map/campaign_host.h"
 #include "ui/strategic_map/changes.h"
 #include "ui/strategic_map/text_list_window.h"
+
+class QAction;
+class QPushButton;
 
 namespace bw {
 
@@ -18,12 +22,22 @@ class ChangesWindow final : public TextListWindow {
   public:
     ChangesWindow(CampaignHost& host, QWidget* parent);
 
+    QPushButton* RevertButton() const { return revert_; }
+    QPushButton* RevertAllButton() const { return revertAll_; }
+
   protected:
     void Refresh() override;
     void Activate(int row) override;
+    void AddMenuEntries(QMenu& menu, QListWidgetItem* item) override;
 
   private:
+    void cmdRevert_Click();
+    void cmdRevertAll_Click();
+    void ShowButtons();
+
     CampaignHost& host_;
+    QPushButton* revert_;
+    QPushButton* revertAll_;
     std::vector<ChangeLine> shown_;  // a row's change, by row
 };
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -22,17 +21,8 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
           {QStringLiteral("Copy All &Problems"), QStringLiteral("problem"), QStringLiteral("problems")},
           parent),
       host_(host),
-      fix_(new QPushButton(QStringLiteral("&Fix"), this)),
-      fixAll_(new QPushButton(QStringLiteral("Fix &All Links"), this)) {
-    fix_->setObjectName(QStringLiteral("cmdFix"));
-    fixAll_->setObjectName(QStringLiteral("cmdFixAllLinks"));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(6, 6, 6, 6);
-    buttons->setSpacing(6);  // not the outer layout's none
-    buttons->addWidget(fix_);
-    buttons->addWidget(fixAll_);
-    buttons->addStretch();
-    AddControls(buttons);
+      fix_(AddButton(QStringLiteral("&Fix"), QStringLiteral("cmdFix"))),
+      fixAll_(AddButton(QStringLiteral("Fix &All Links"), QStringLiteral("cmdFixAllLinks"))) {
     connect(List(), &QListWidget::currentRowChanged, this, &ProblemsWindow::ShowButtons);
     connect(fix_, &QPushButton::clicked, this, &ProblemsWindow::cmdFix_Click);
     connect(fixAll_, &QPushButton::clicked, this, &ProblemsWindow::cmdFixAllLinks_Click);

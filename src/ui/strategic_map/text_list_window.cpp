@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -47,7 +49,7 @@ TextListWindow::TextListWindow(const QString& name, Words words, QWidget* parent
     status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    // The list, or the text in its place, takes the room; the controls and the status line keep theirs.
+    // The list, or the text in its place, takes the room; the buttons and the status line keep theirs.
     layout_->addWidget(list_, 1);
     layout_->addWidget(empty_, 1);
     layout_->addWidget(status_);
@@ -63,7 +65,19 @@ TextListWindow::TextListWindow(const QString& name, Words words, QWidget* parent
     connect(copyAll_, &QAction::triggered, this, &TextListWindow::mnuCopyAll_Click);
 }
 
-void TextListWindow::AddControls(QLayout* controls) { layout_->insertLayout(layout_->count() - 1, controls); }
+QPushButton* TextListWindow::AddButton(const QString& text, const QString& name) {
+    if (buttons_ == nullptr) {
+        buttons_ = new QHBoxLayout;
+        buttons_->setContentsMargins(6, 6, 6, 6);
+        buttons_->setSpacing(6);  // not the outer layout's none
+        buttons_->addStretch();
+        layout_->insertLayout(layout_->count() - 1, buttons_);  // above the status line
+    }
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    buttons_->insertWidget(buttons_->count() - 1, button);
+    return button;
+}
 
 void TextListWindow::Sync() {
     if (filled_ && !isVisible()) {

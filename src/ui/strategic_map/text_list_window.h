@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window that lists lines of text for the main window (the Problems and Unsaved Changes windows):
-// the list, or in its place a text that says why it is empty, room for the window's own controls, and
+// the list, or in its place a text that says why it is empty, a row of the window's own buttons, and
 // a status line. Copy (Ctrl+C) puts the selected line on the clipboard, Copy All every one, a line
 // each. The window widens, within the screen, until its longest line fits, and each row's tooltip
 // holds its whole text. A double-click on a row (or Enter) is the window's own to answer.
@@ -14,10 +14,11 @@
 
 class QAction;
 class QLabel;
-class QLayout;
+class QHBoxLayout;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QPushButton;
 class QStatusBar;
 class QVBoxLayout;
 
@@ -60,8 +61,8 @@ class TextListWindow : public QWidget {
     // Shows the rows, or emptyText in place of an empty list. Rows equal to those shown stay as they
     // are; new ones keep the selected row's place, so that working down a list keeps it.
     void ShowRows(const std::vector<std::string>& texts, const QIcon& icon, const QString& emptyText);
-    // Adds the window's own controls under the list.
-    void AddControls(QLayout* controls);
+    // A button of the window's own, in a row under the list, after those added before it.
+    QPushButton* AddButton(const QString& text, const QString& name);
 
     void showEvent(QShowEvent* event) override;
 
@@ -76,6 +77,7 @@ class TextListWindow : public QWidget {
 
     Words words_;
     QVBoxLayout* layout_;
+    QHBoxLayout* buttons_ = nullptr;  // the row of buttons, once there is one
     QListWidget* list_;
     QLabel* empty_;  // in place of the list while it is empty
     QStatusBar* status_;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The unsaved changes as the Unsaved Changes window lists them: their words, their order, and what
-// selecting each one shows.
+// The unsaved changes as the Unsaved Changes window lists them: their words, their order, what
+// selecting each one shows, and each one put back as it was saved.
 
 #include "ui/strategic_map/changes.h"
 
@@ -9,36 +9,42 @@
 #include <ostream>
 
 #include "demo_data.h"
-
-namespace bw {
-
-// For GoogleTest's messages; found by argument-dependent lookup.
-void PrintTo(const ChangeLine& line, std::ostream* os) {
-    *os << '"' << line.text << "\" {map " << line.target.map << ", destination " << line.target.destination
-        << ", arrow " << line.target.arrow << "}";
-}
-
-}  // namespace bw
+#include "map_pick_print.h"
+#include "ui/strategic_map/strategic_scene.h"
 
 namespace bw::test {
 namespace {
+
+struct Line {
+    std::string text;
+    MapPick target;
+};
 
 struct ChangeCase {
     const char* name;
     // Changes the tables as saved and as they are now.
     std::function<void(ExeTables& saved, StrategicData& now)> change;
-    std::vector<ChangeLine> lines;
+    std::vector<Line> lines;
 };
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class ChangeList : public ::testing::TestWithParam<ChangeCase> {};
 
+// Each line says what it changed and names it; putting every line back gives the saved tables.
 TEST_P(ChangeList, SaysEachChangedValueInTheWindowsWordsAndNamesWhatItChanged) {
     StrategicData now = DemoData();
     ExeTables saved = TablesOf(now);
     GetParam().change(saved, now);
-    EXPECT_EQ(ChangeLines(saved, now), GetParam().lines);
+    const std::vector<ChangeLine> lines = ChangeLines(saved, now);
+    ASSERT_EQ(lines.size(), GetParam().lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, GetParam().lines[i].text);
+        EXPECT_EQ(lines[i].target, GetParam().lines[i].target) << lines[i].text;
+    }
+    if (!TablesLoaded(now)) return;
+    for (const ChangeLine& line : lines) RevertChange(line, now);
+    EXPECT_EQ(TablesOf(now), saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(

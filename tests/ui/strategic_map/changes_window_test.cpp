@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Unsaved Changes window with the main window: the changes since the last open or save, kept up
-// to date through edits, undo, redo and both saves, and a double-click that selects what changed.
+// to date through edits, undo, redo and both saves, a double-click that selects what changed, and
+// changes put back.
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
@@ -52,6 +54,48 @@ TEST_F(UnsavedChangesList, FollowsEditsUndoRedoAndBothSavesAndADoubleClickSelect
     ASSERT_FALSE(data_.Dirty);
     EXPECT_TRUE(Texts(changesWindow_->List()).empty());
     EXPECT_TRUE(dialogs_.ScriptUsedUp());
+}
+
+// Revert puts the selected change back and Revert All every one, each as a step that Undo takes
+// back; all put back is nothing unsaved.
+TEST_F(UnsavedChangesList, RevertPutsBackOneChangeAndRevertAllEveryOneAsStepsOfTheHistory) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    EXPECT_FALSE(changesWindow_->RevertAllButton()->isEnabled());
+    TypeInto(Field("txtMapTop"), "7");
+    PressTab(Field("txtMapTop"));
+    ClickListRow(List("lstMaps"), 3);
+    TypeInto(Field("txtMapLeft"), "61");
+    PressTab(Field("txtMapLeft"));
+    const std::vector<std::string> top{"000 Ashford.btd: Top " +
+                                       std::to_string(campaign.tables.StrMap[0].Top) + " -> 7"};
+    const std::string left = std::to_string(campaign.tables.StrMap[3].Left);
+    ASSERT_EQ(changesWindow_->List()->count(), 2);
+    EXPECT_FALSE(changesWindow_->RevertButton()->isEnabled()) << "nothing selected";
+
+    ClickListRow(List("lstMaps"), 0);
+    changesWindow_->List()->setCurrentRow(1);
+    ASSERT_TRUE(changesWindow_->RevertButton()->isEnabled());
+    changesWindow_->RevertButton()->click();
+    EXPECT_EQ(Texts(changesWindow_->List()), top);
+    EXPECT_EQ(data_.StrMap[3].Left, campaign.tables.StrMap[3].Left);
+    EXPECT_EQ(List("lstMaps")->currentRow(), 3) << "the map of the change put back";
+    EXPECT_EQ(Field("txtMapLeft")->text().toStdString(), left);
+    EXPECT_TRUE(data_.Dirty);
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(data_.StrMap[3].Left, 61);
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditRedo"));
+
+    changesWindow_->RevertAllButton()->click();
+    EXPECT_TRUE(Texts(changesWindow_->List()).empty());
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_FALSE(changesWindow_->RevertAllButton()->isEnabled());
+    ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(Texts(changesWindow_->List()), top);
+    EXPECT_TRUE(data_.Dirty);
 }
 
 // Hidden, the window does not follow the edits; shown again it lists them as they are then.

@@ -7,16 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "demo_data.h"
+#include "map_pick_print.h"
 #include "ui/strategic_map/map_pick.h"
-
-namespace bw {
-
-// For GoogleTest's messages; found by argument-dependent lookup.
-void PrintTo(const MapPick& p, std::ostream* os) {
-    *os << "{map " << p.map << ", destination " << p.destination << ", arrow " << p.arrow << "}";
-}
-
-}  // namespace bw
 
 namespace bw::test {
 namespace {
