@@ -69,16 +69,38 @@ bool ReadInstallDir(InstallLocation& installLocation, std::string& gameFolder) {
 FileCommands::FileCommands(StrategicData& data, Dialogs& dialogs, InstallLocation& installLocation)
     : data_(data), dialogs_(dialogs), installLocation_(installLocation) {}
 
-std::optional<ScanReport> FileCommands::Open() {
+std::optional<ChosenFile> FileCommands::ChooseGameFile() {
     FileDialogSettings settings;
     settings.filter = kOpenFilter;
     settings.initialFilter = 0;
     settings.initialFolder = CurrentFolder();
     settings.fileMustExist = true;
     settings.pathMustExist = true;
-    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToOpen(settings);
+    return dialogs_.ChooseFileToOpen(settings);
+}
+
+std::optional<ScanReport> FileCommands::Open() {
+    const std::optional<ChosenFile> chosen = ChooseGameFile();
     if (!chosen) return std::nullopt;
     return OpenChosen(*chosen);
+}
+
+std::optional<NamedTables> FileCommands::ChooseTablesToCompare() {
+    const std::optional<ChosenFile> chosen = ChooseGameFile();
+    if (!chosen) return std::nullopt;
+    const FileKind kind = KindOfFile(chosen->title);
+    if (kind == FileKind::Unknown) {
+        dialogs_.ShowMessage(kNotAGameFileMessage);
+        return std::nullopt;
+    }
+    NamedTables compared{chosen->title, chosen->path, {}};
+    const Status read = kind == FileKind::Executable ? ReadExeTablesFrom(chosen->path, compared.tables)
+                                                     : ReadPatchFileFrom(chosen->path, compared.tables);
+    if (!read) {
+        dialogs_.ShowMessage("Error: " + read.error().Text());
+        return std::nullopt;
+    }
+    return compared;
 }
 
 std::optional<ScanReport> FileCommands::OpenChosen(const ChosenFile& chosen) {

@@ -8,6 +8,7 @@
 
 #include "mapfiles/roster_scan.h"
 #include "model/strategic_data.h"
+#include "model/table_diff.h"
 #include "platform/dialogs.h"
 #include "platform/install_location.h"
 
@@ -64,10 +65,17 @@ class FileCommands {
     // Closing the window: true when it may close (nothing unsaved, or Yes to the question).
     bool MayClose();
 
+    // Tables to compare the open ones with: asks for a CC4.EXE or patch file as Open does and reads
+    // its four tables, and nothing else (no map file, no install location). Nothing when the dialog
+    // is cancelled; a file of another kind, or one that cannot be read, is said as Open says it.
+    std::optional<NamedTables> ChooseTablesToCompare();
+
     bool SaveExeAvailable() const;    // the executable itself was opened
     bool SavePatchAvailable() const;  // something has been opened
 
   private:
+    // File > Open's dialog: a CC4.EXE or patch file, from the current folder.
+    std::optional<ChosenFile> ChooseGameFile();
     // Runs the check before a save: with findings, shows "Error: " and the check's text and gives true.
     bool RefusedByCheck();
     // Why Save Patch File may not write to path, or nothing when it may.

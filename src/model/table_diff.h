@@ -21,6 +21,13 @@ struct TableDifference {
     friend bool operator==(const TableDifference&, const TableDifference&) = default;
 };
 
+// The four tables of a file, to compare others with, and where they come from.
+struct NamedTables {
+    std::string name;  // the file's name, "CC4.EXE", "mod.bwp"
+    std::string path;  // its full path
+    ExeTables tables;
+};
+
 // In table order (STRMAP, STRARROW, connections by from-map then to-map, hotspots), field order within.
 std::vector<TableDifference> DiffTables(const ExeTables& a, const ExeTables& b);
 

@@ -203,7 +203,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     void UnlinkMaps(int a, int b) override;
     void ApplyFix(const ProblemFix& fix) override;
     void FixAllLinks() override;
-    void RevertChanges(const std::vector<ChangeLine>& lines) override;
+    void RevertChanges(const QString& what, const std::vector<ChangeLine>& lines) override;
+    std::optional<NamedTables> ChooseTablesToCompare() override { return commands_.ChooseTablesToCompare(); }
     // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
     // table changes as one step of the history, and shows the result. False when it was declined or
     // a map file could not be written; nothing is changed then.

@@ -198,15 +198,13 @@ bool Form1::Pick(const MapPick& pick) {
     return true;
 }
 
-void Form1::RevertChanges(const std::vector<ChangeLine>& lines) {
+void Form1::RevertChanges(const QString& what, const std::vector<ChangeLine>& lines) {
     if (lines.empty() || !CommitFocusedField(/*fromOtherWindow=*/true)) return;
     // An undo or redo shows the first line's map, connection or arrow; a connection put back is there.
     const ChangeLine& first = lines.front();
     const bool connection = first.difference.table == TableDifference::Table::Connection;
     const StepTarget target{first.target.map, connection && first.target.map >= 0 ? first.difference.to : -1,
                             first.target.arrow};
-    const QString what = lines.size() == 1 ? QStringLiteral("Revert ") + ToQString(lines.front().text)
-                                           : QStringLiteral("Revert All Changes");
     RecordEdit(what, target, [&] {
         for (const ChangeLine& line : lines) RevertChange(line, data_);
     });

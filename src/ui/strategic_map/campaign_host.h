@@ -4,9 +4,13 @@
 // it, and every selection and edit they make goes through it, so that it runs the main window's own
 // handlers and commits.
 
+#include <optional>
 #include <vector>
 
+#include <QString>
+
 #include "model/strategic_data.h"
+#include "model/table_diff.h"
 #include "ui/link/problem_fixes.h"
 #include "ui/strategic_map/changes.h"
 #include "ui/strategic_map/map_moves.h"
@@ -46,9 +50,12 @@ class CampaignHost {
     virtual void ApplyFix(const ProblemFix& fix) = 0;
     // Completes every half-made link at once, after asking, as one step of the history.
     virtual void FixAllLinks() = 0;
-    // Puts the values of the lines of the Unsaved Changes list back as they were saved, as one step
-    // of the history.
-    virtual void RevertChanges(const std::vector<ChangeLine>& lines) = 0;
+    // Sets the values of lines of the Unsaved Changes list to what they were before (as saved, or as
+    // in the file compared with), as one step of the history named what.
+    virtual void RevertChanges(const QString& what, const std::vector<ChangeLine>& lines) = 0;
+    // Asks for a CC4.EXE or patch file and reads its tables, to compare the open ones with; nothing
+    // when the choice was cancelled or the file could not be read (which has been said).
+    virtual std::optional<NamedTables> ChooseTablesToCompare() = 0;
 };
 
 }  // namespace bw

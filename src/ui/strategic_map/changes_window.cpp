@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "platform/qt/qt_text.h"
 #include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
@@ -16,26 +17,35 @@ ChangesWindow::ChangesWindow(CampaignHost& host, QWidget* parent)
           QStringLiteral("Changes"),
           {QStringLiteral("Copy All &Changes"), QStringLiteral("change"), QStringLiteral("changes")}, parent),
       host_(host),
-      revert_(AddButton(QStringLiteral("&Revert"), QStringLiteral("cmdRevert"))),
-      revertAll_(AddButton(QStringLiteral("Revert &All"), QStringLiteral("cmdRevertAll"))) {
+      revert_(AddButton(QString(), QStringLiteral("cmdRevert"))),
+      revertAll_(AddButton(QString(), QStringLiteral("cmdRevertAll"))),
+      compare_(AddButton(QString(), QStringLiteral("cmdCompare"))) {
     connect(List(), &QListWidget::currentRowChanged, this, &ChangesWindow::ShowButtons);
     connect(revert_, &QPushButton::clicked, this, &ChangesWindow::cmdRevert_Click);
     connect(revertAll_, &QPushButton::clicked, this, &ChangesWindow::cmdRevertAll_Click);
-    resize(420, 260);
+    connect(compare_, &QPushButton::clicked, this, &ChangesWindow::cmdCompare_Click);
+    resize(460, 260);
     Sync();
 }
 
 void ChangesWindow::Refresh() {
-    shown_ = ChangeLines(host_.SavedTables(), host_.Data());
+    shown_ = ChangeLines(compared_ ? compared_->tables : host_.SavedTables(), host_.Data());
     std::vector<std::string> texts;
     texts.reserve(shown_.size());
     for (const ChangeLine& line : shown_) texts.push_back(line.text);
     const bool loaded = TablesLoaded(host_.Data());
-    setWindowTitle(loaded ? QStringLiteral("Unsaved Changes (%1)").arg(shown_.size())
-                          : QStringLiteral("Unsaved Changes"));
+    // The whole path: two games' executables have the same name.
+    const QString name = compared_ ? ToQString(compared_->path) : QString();
+    const QString title =
+        compared_ ? QStringLiteral("Differences from ") + name : QStringLiteral("Unsaved Changes");
+    setWindowTitle(loaded ? QStringLiteral("%1 (%2)").arg(title).arg(shown_.size()) : title);
     ShowRows(texts, QIcon(),
-             loaded ? QStringLiteral("No unsaved changes: the tables are as last opened or saved")
-                    : QStringLiteral("Open a file to see its unsaved changes"));
+             !loaded     ? QStringLiteral("Open a file to see its unsaved changes")
+             : compared_ ? QStringLiteral("No differences: the tables are as in ") + name
+                         : QStringLiteral("No unsaved changes: the tables are as last opened or saved"));
+    revert_->setText(compared_ ? QStringLiteral("&Take") : QStringLiteral("&Revert"));
+    revertAll_->setText(compared_ ? QStringLiteral("Take &All") : QStringLiteral("Revert &All"));
+    compare_->setText(compared_ ? QStringLiteral("&Stop Comparing") : QStringLiteral("Compare &With..."));
     ShowButtons();
 }
 
@@ -45,24 +55,45 @@ void ChangesWindow::ShowButtons() {
     revertAll_->setEnabled(!shown_.empty());
 }
 
+QString ChangesWindow::RevertText() const {
+    return compared_ ? QStringLiteral("Take from ") + ToQString(compared_->name) : QStringLiteral("Revert");
+}
+
+QString ChangesWindow::RevertAllText() const {
+    return compared_ ? QStringLiteral("Take All from ") + ToQString(compared_->name)
+                     : QStringLiteral("Revert All Changes");
+}
+
 void ChangesWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
     if (item != nullptr)
-        menu.addAction(QStringLiteral("Revert This Change"), this, &ChangesWindow::cmdRevert_Click);
-    if (!shown_.empty())
-        menu.addAction(QStringLiteral("Revert All Changes"), this, &ChangesWindow::cmdRevertAll_Click);
+        menu.addAction(compared_ ? RevertText() : QStringLiteral("Revert This Change"), this,
+                       &ChangesWindow::cmdRevert_Click);
+    if (!shown_.empty()) menu.addAction(RevertAllText(), this, &ChangesWindow::cmdRevertAll_Click);
 }
 
 void ChangesWindow::cmdRevert_Click() {
     const int row = List()->currentRow();
     if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-    // Copied: the revert changes the list.
+    // Copied: the step changes the list.
     const ChangeLine line = shown_[static_cast<std::size_t>(row)];
-    host_.RevertChanges({line});
+    const QString separator = compared_ ? QStringLiteral(": ") : QStringLiteral(" ");
+    host_.RevertChanges(RevertText() + separator + ToQString(line.text), {line});
 }
 
 void ChangesWindow::cmdRevertAll_Click() {
     const std::vector<ChangeLine> lines = shown_;
-    host_.RevertChanges(lines);
+    host_.RevertChanges(RevertAllText(), lines);
+}
+
+void ChangesWindow::cmdCompare_Click() {
+    if (compared_) {
+        compared_.reset();
+    } else if (std::optional<NamedTables> chosen = host_.ChooseTablesToCompare()) {
+        compared_ = std::move(chosen);
+    } else {
+        return;
+    }
+    Refresh();
 }
 
 void ChangesWindow::Activate(int row) {

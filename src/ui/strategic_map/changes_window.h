@@ -4,14 +4,19 @@
 // opened or saved, kept up to date by the main window that owns it, to review before a save.
 // Double-clicking a change (or Enter) selects its map, connection or arrow; Revert puts the selected
 // change back as it was saved, Revert All every one, each as one step of the history.
+//
+// Compare With... lists instead the differences from another CC4.EXE or patch file (the stock game,
+// another modder's patch); Take and Take All then set values as that file has them, and Stop
+// Comparing goes back to the unsaved changes.
 
+#include <optional>
 #include <vector>
 
+#include "model/table_diff.h"
 #include "ui/strategic_map/campaign_host.h"
 #include "ui/strategic_map/changes.h"
 #include "ui/strategic_map/text_list_window.h"
 
-class QAction;
 class QPushButton;
 
 namespace bw {
@@ -24,6 +29,7 @@ class ChangesWindow final : public TextListWindow {
 
     QPushButton* RevertButton() const { return revert_; }
     QPushButton* RevertAllButton() const { return revertAll_; }
+    QPushButton* CompareButton() const { return compare_; }
 
   protected:
     void Refresh() override;
@@ -33,12 +39,18 @@ class ChangesWindow final : public TextListWindow {
   private:
     void cmdRevert_Click();
     void cmdRevertAll_Click();
+    void cmdCompare_Click();
     void ShowButtons();
+    // The names the buttons, menu entries and steps have while comparing with a file or not.
+    QString RevertText() const;
+    QString RevertAllText() const;
 
     CampaignHost& host_;
     QPushButton* revert_;
     QPushButton* revertAll_;
-    std::vector<ChangeLine> shown_;  // a row's change, by row
+    QPushButton* compare_;
+    std::optional<NamedTables> compared_;  // the file compared with; none: the last open or save
+    std::vector<ChangeLine> shown_;        // a row's change, by row
 };
 
 }  // namespace bw

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Unsaved Changes window with the main window: the changes since the last open or save, kept up
 // to date through edits, undo, redo and both saves, a double-click that selects what changed, and
-// changes put back.
+// changes put back, also from another file compared with.
 
+#include <QAction>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "campaign_views_fixture.h"
+#include "fixtures.h"
+#include "model/table_blocks.h"
 #include "platform/file_io.h"
 
 namespace bw::test {
@@ -96,6 +99,48 @@ TEST_F(UnsavedChangesList, RevertPutsBackOneChangeAndRevertAllEveryOneAsStepsOfT
     ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
     EXPECT_EQ(Texts(changesWindow_->List()), top);
     EXPECT_TRUE(data_.Dirty);
+}
+
+// Compared with another file, the window lists how the tables differ from it, Take sets a value as
+// that file has it, and Stop Comparing goes back to the unsaved changes.
+TEST_F(UnsavedChangesList, ComparedWithAnotherFileItListsTheDifferencesAndTakeSetsAValueAsThatFileHasIt) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ExeTables other = campaign.tables;
+    other.StrMap[2].Width += 5;
+    other.StrArrow[12].Left += 3;
+    const std::string otherPath = JoinPath(folder_, "other.bwp");
+    const TablesImage image = EncodeTables(other);
+    WriteBytes(otherPath, std::vector<std::uint8_t>(image.begin(), image.end()));
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    EXPECT_EQ(changesWindow_->CompareButton()->text(), "Compare &With...");
+
+    dialogs_.WillChoose(ChosenFile{otherPath, "other.bwp"});
+    changesWindow_->CompareButton()->click();
+    EXPECT_EQ(changesWindow_->windowTitle().toStdString(), "Differences from " + otherPath + " (2)");
+    const std::string width = std::to_string(campaign.tables.StrMap[2].Width);
+    const std::string otherWidth = std::to_string(other.StrMap[2].Width);
+    EXPECT_EQ(Texts(changesWindow_->List()),
+              (std::vector<std::string>{"002 Carrow.btd: Width " + otherWidth + " -> " + width,
+                                        "Arrow 012: Left " + std::to_string(other.StrArrow[12].Left) +
+                                            " -> " + std::to_string(campaign.tables.StrArrow[12].Left)}));
+    EXPECT_EQ(changesWindow_->RevertButton()->text(), "&Take");
+    EXPECT_EQ(changesWindow_->CompareButton()->text(), "&Stop Comparing");
+
+    changesWindow_->List()->setCurrentRow(0);
+    changesWindow_->RevertButton()->click();
+    EXPECT_EQ(data_.StrMap[2].Width, other.StrMap[2].Width);
+    EXPECT_EQ(changesWindow_->List()->count(), 1);
+    EXPECT_TRUE(data_.Dirty);
+    EXPECT_EQ(window_->findChild<QAction*>("mnuEditUndo")->text().toStdString(),
+              "&Undo Take from other.bwp: 002 Carrow.btd: Width " + otherWidth + " -> " + width);
+
+    changesWindow_->CompareButton()->click();
+    EXPECT_EQ(changesWindow_->windowTitle(), "Unsaved Changes (1)");
+    EXPECT_EQ(Texts(changesWindow_->List()),
+              std::vector<std::string>{"002 Carrow.btd: Width " + width + " -> " + otherWidth});
+    EXPECT_EQ(changesWindow_->RevertButton()->text(), "&Revert");
+    EXPECT_TRUE(dialogs_.ScriptUsedUp());
 }
 
 // Hidden, the window does not follow the edits; shown again it lists them as they are then.
