@@ -12,7 +12,8 @@ using Kind = FakeDialogs::Shown::Kind;
 TEST_F(FileCommandsTest, TheTablesToCompareWithAreReadFromEitherKindOfFileAndTheModelIsLeftAsItWas) {
     OpenExeAndEdit();
     const StrategicData before = data_;
-    for (const auto& [chosen, tables] : {std::pair{Patch(), PatchTables()}, std::pair{Exe(), BuildDemoCampaign().tables}}) {
+    for (const auto& [chosen, tables] :
+         {std::pair{Patch(), PatchTables()}, std::pair{Exe(), BuildDemoCampaign().tables}}) {
         dialogs_.WillChoose(chosen);
         const std::optional<NamedTables> compared = commands_.ChooseTablesToCompare();
         ASSERT_TRUE(compared.has_value()) << chosen.title;

@@ -241,8 +241,8 @@ void Form1::mnuFileOpen_Click() {
 }
 
 void Form1::ShowOpened(const ScanReport& report) {
-    history_.clear();  // the tables were replaced: the steps no longer apply
-    savedTables_ = TablesOf(data_);
+    savedTables_ = TablesOf(data_);  // first, as for a save
+    history_.clear();                // the tables were replaced: the steps no longer apply
     if (!settingsFile_.empty()) {
         const std::vector<std::string> files =
             WithRecentFile(ReadRecentFiles(settingsFile_), data_.OpenedPath);
@@ -553,8 +553,8 @@ void Form1::mnuFileSave_Click() {
 }
 
 void Form1::MarkSaved() {
+    savedTables_ = TablesOf(data_);  // first: the clean history's followers read it
     history_.setClean();
-    savedTables_ = TablesOf(data_);
 }
 
 void Form1::mnuHelpBasic_Click() { dialogs_.ShowMessage(BasicInstructionsText()); }
