@@ -39,10 +39,15 @@ void ChangesWindow::Refresh() {
     const QString title =
         compared_ ? QStringLiteral("Differences from ") + name : QStringLiteral("Unsaved Changes");
     setWindowTitle(loaded ? QStringLiteral("%1 (%2)").arg(title).arg(shown_.size()) : title);
-    ShowRows(texts, QIcon(),
-             !loaded     ? QStringLiteral("Open a file to see its unsaved changes")
-             : compared_ ? QStringLiteral("No differences: the tables are as in ") + name
-                         : QStringLiteral("No unsaved changes: the tables are as last opened or saved"));
+    QString empty;
+    if (compared_) {
+        empty = loaded ? QStringLiteral("No differences: the tables are as in ") + name
+                       : QStringLiteral("Open a file to compare it with ") + name;
+    } else {
+        empty = loaded ? QStringLiteral("No unsaved changes: the tables are as last opened or saved")
+                       : QStringLiteral("Open a file to see its unsaved changes");
+    }
+    ShowRows(texts, QIcon(), empty);
     revert_->setText(compared_ ? QStringLiteral("&Take") : QStringLiteral("&Revert"));
     revertAll_->setText(compared_ ? QStringLiteral("Take &All") : QStringLiteral("Revert &All"));
     compare_->setText(compared_ ? QStringLiteral("&Stop Comparing") : QStringLiteral("Compare &With..."));
