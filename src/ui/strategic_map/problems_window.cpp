@@ -22,7 +22,8 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
           parent),
       host_(host),
       fix_(AddButton(QStringLiteral("&Fix"), QStringLiteral("cmdFix"))),
-      fixAll_(AddButton(QStringLiteral("Fix &All Links"), QStringLiteral("cmdFixAllLinks"))) {
+      fixAll_(AddButton(QStringLiteral("Fix &All Links"), QStringLiteral("cmdFixAllLinks"))),
+      errorIcon_(style()->standardIcon(QStyle::SP_MessageBoxCritical)) {
     connect(List(), &QListWidget::currentRowChanged, this, &ProblemsWindow::ShowButtons);
     connect(fix_, &QPushButton::clicked, this, &ProblemsWindow::cmdFix_Click);
     connect(fixAll_, &QPushButton::clicked, this, &ProblemsWindow::cmdFixAllLinks_Click);
@@ -40,7 +41,7 @@ void ProblemsWindow::Refresh() {
                           : QStringLiteral("Problems"));
     // An empty list says why it is empty.
     shown_ = std::move(findings);
-    ShowRows(texts, style()->standardIcon(QStyle::SP_MessageBoxCritical),
+    ShowRows(texts, errorIcon_,
              loaded ? QStringLiteral("No problems: the check passes")
                     : QStringLiteral("Open a file to see its problems"));
     ShowButtons();

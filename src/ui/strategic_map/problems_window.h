@@ -40,6 +40,8 @@ class ProblemsWindow final : public TextListWindow {
     CampaignHost& host_;
     QPushButton* fix_;
     QPushButton* fixAll_;
+    // Looked up once: the style finds it among the icon themes' files, which takes milliseconds.
+    QIcon errorIcon_;
     std::vector<CheckFinding> shown_;  // a row's finding, by row
 };
 
