@@ -32,8 +32,8 @@ SHOTS := $(BUILD)/screenshots
 screenshots: build
 	@rm -rf $(SHOTS)
 	@BW_SCREENSHOT_DIR=$(CURDIR)/$(SHOTS) ctest --preset dev -R 'ForTheReadme$$' >/dev/null
-	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png $(SHOTS)/link-maps.png docs/
-	@echo "screenshots: docs/screenshot.png docs/strategic-map.png docs/link-maps.png"
+	@cp $(SHOTS)/screenshot.png $(SHOTS)/strategic-map.png $(SHOTS)/link-maps.png $(SHOTS)/unsaved-changes.png docs/
+	@echo "screenshots: docs/screenshot.png docs/strategic-map.png docs/link-maps.png docs/unsaved-changes.png"
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, the window tests
 # among them. ASAN_WINDOWS=OFF leaves the window tests out (the Qt-free libraries, the CLI and all their

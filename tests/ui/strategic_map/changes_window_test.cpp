@@ -155,5 +155,28 @@ TEST_F(UnsavedChangesList, AWindowShownAgainListsTheChangesMadeWhileItWasHidden)
     EXPECT_EQ(changesWindow_->List()->item(0)->text().left(21), "000 Ashford.btd: Top ");
 }
 
+// Renders the window with a few changes on the demo campaign for the README.
+TEST_F(UnsavedChangesList, RendersTheWindowWithChangesOnTheDemoCampaignForTheReadme) {
+    OpenCampaign(BuildDemoCampaign());
+    ClickListRow(List("lstMaps"), 3);
+    TypeInto(Field("txtMapLeft"), "236");
+    PressTab(Field("txtMapLeft"));
+    TypeInto(Field("txtMapCenterX"), "300");
+    PressTab(Field("txtMapCenterX"));
+    ClickListRow(List("lstMaps"), 0);
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    TypeInto(Field("txtArrowTop"), "90");
+    PressTab(Field("txtArrowTop"));
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    ASSERT_EQ(changesWindow_->List()->count(), 4);
+    changesWindow_->List()->setCurrentRow(2);
+    changesWindow_->resize(460, 220);
+    QCoreApplication::processEvents();
+    const QImage image = changesWindow_->grab().toImage();
+    EXPECT_EQ(image.size(), changesWindow_->size() * changesWindow_->devicePixelRatio());
+    SaveScreenshotWhenAsked(image, "unsaved-changes.png");
+}
+
 }  // namespace
 }  // namespace bw::test
