@@ -179,6 +179,9 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
 
 Form1::~Form1() {
     if (keepUnsaved_.isActive()) KeepUnsaved();  // the last change, when the window goes without closing
+    // The history empties itself on its way out, after the members declared behind it are gone: what
+    // follows it must not hear of that.
+    disconnect(&history_, nullptr, this, nullptr);
     // The View menu's windows ask this one for the model as long as they live. Their places were
     // kept when this window closed; their hiding on the way out is no news.
     const std::vector<QWidget*> windows = ViewWindows();
