@@ -6,18 +6,24 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace bw::fuzz {
 
+// This process's folder in the temporary folder (the fuzz build's own, which scripts/run-fuzzers sets),
+// removed with everything in it when the process ends. A run that ends on a finding leaves it.
 inline std::string ScratchFolder() {
-    static const std::string folder = [] {
-        const auto path =
+    static const struct Folder {
+        std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("brindlewick-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path.string();
 }
 
 inline void WriteWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
