@@ -93,7 +93,7 @@ std::optional<NamedTables> FileCommands::ChooseTablesToCompare() {
         dialogs_.ShowMessage(kNotAGameFileMessage);
         return std::nullopt;
     }
-    NamedTables compared{chosen->title, chosen->path, {}};
+    NamedTables compared{chosen->path, {}};
     const Status read = kind == FileKind::Executable ? ReadExeTablesFrom(chosen->path, compared.tables)
                                                      : ReadPatchFileFrom(chosen->path, compared.tables);
     if (!read) {

@@ -21,10 +21,9 @@ struct TableDifference {
     friend bool operator==(const TableDifference&, const TableDifference&) = default;
 };
 
-// The four tables of a file, to compare others with, and where they come from.
+// The four tables of a file, to compare others with, and the file's full path.
 struct NamedTables {
-    std::string name;  // the file's name, "CC4.EXE", "mod.bwp"
-    std::string path;  // its full path
+    std::string path;
     ExeTables tables;
 };
 

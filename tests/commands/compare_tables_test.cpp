@@ -17,7 +17,6 @@ TEST_F(FileCommandsTest, TheTablesToCompareWithAreReadFromEitherKindOfFileAndThe
         dialogs_.WillChoose(chosen);
         const std::optional<NamedTables> compared = commands_.ChooseTablesToCompare();
         ASSERT_TRUE(compared.has_value()) << chosen.title;
-        EXPECT_EQ(compared->name, chosen.title);
         EXPECT_EQ(compared->path, chosen.path);
         EXPECT_EQ(compared->tables, tables) << chosen.title;
     }

@@ -179,8 +179,8 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
 
 Form1::~Form1() {
     if (keepUnsaved_.isActive()) KeepUnsaved();  // the last change, when the window goes without closing
-    // The history empties itself on its way out, after the members declared behind it are gone: what
-    // follows it must not hear of that.
+    // The history empties itself on its way out, after the members declared behind it are gone: this
+    // window must not hear of that.
     disconnect(&history_, nullptr, this, nullptr);
     // The View menu's windows ask this one for the model as long as they live. Their places were
     // kept when this window closed; their hiding on the way out is no news.
@@ -290,8 +290,6 @@ void Form1::ShowFileState() {
     }
     setWindowModified(data_.Dirty);
     keepUnsaved_.start();
-    // A save changes no table, and yet leaves nothing unsaved.
-    if (changesWindow_ != nullptr) changesWindow_->Sync();
 }
 
 void Form1::OpenMapFileEditor() {

@@ -358,8 +358,9 @@ void Form1::mnuViewChanges_Click() {
     const bool made = changesWindow_ == nullptr;
     if (made) {
         changesWindow_ = new ChangesWindow(static_cast<CampaignHost&>(*this), this);
-        // A scan can rename a map; the saves are followed through the file's state.
+        // The tables change with the model; the saved ones when a save makes the history clean.
         connect(this, &Form1::ModelChanged, changesWindow_, &ChangesWindow::Sync);
+        connect(&history_, &QUndoStack::cleanChanged, changesWindow_, &ChangesWindow::Sync);
     }
     ShowViewWindow(changesWindow_, made);
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "platform/file_io.h"
 #include "platform/qt/qt_text.h"
 #include "ui/strategic_map/strategic_scene.h"
 
@@ -61,11 +62,12 @@ void ChangesWindow::ShowButtons() {
 }
 
 QString ChangesWindow::RevertText() const {
-    return compared_ ? QStringLiteral("Take from ") + ToQString(compared_->name) : QStringLiteral("Revert");
+    return compared_ ? QStringLiteral("Take from ") + ToQString(BaseName(compared_->path))
+                     : QStringLiteral("Revert");
 }
 
 QString ChangesWindow::RevertAllText() const {
-    return compared_ ? QStringLiteral("Take All from ") + ToQString(compared_->name)
+    return compared_ ? QStringLiteral("Take All from ") + ToQString(BaseName(compared_->path))
                      : QStringLiteral("Revert All Changes");
 }
 
