@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ini_settings.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/file_io.h"
@@ -137,11 +138,13 @@ std::string UnescapeIniValue(std::string_view raw) {
     return out;
 }
 
-std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
-                                        std::string_view key) {
+namespace {
+
+// Calls visit(key, raw value) for each "key=value" line of section, in order.
+template <typename Visit>
+void VisitSection(std::string_view text, std::string_view section, Visit visit) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::string_view current = "General";
-    std::optional<std::string> found;
     while (!text.empty()) {
         const std::size_t end = text.find_first_of("\r\n");
         const std::string_view line = Trimmed(text.substr(0, end));
@@ -155,9 +158,36 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || current != section) continue;
-        if (Trimmed(line.substr(0, equals)) == key) found = UnescapeIniValue(line.substr(equals + 1));
+        visit(Trimmed(line.substr(0, equals)), line.substr(equals + 1));
     }
+}
+
+}  // namespace
+
+std::optional<std::string> FindIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+    std::optional<std::string> found;
+    VisitSection(text, section, [&](std::string_view name, std::string_view raw) {
+        if (name == key) found = UnescapeIniValue(raw);
+    });
     return found;
+}
+
+IniEntries FindIniSection(std::string_view text, std::string_view section) {
+    IniEntries entries;
+    VisitSection(text, section, [&](std::string_view name, std::string_view raw) {
+        SetIniEntry(entries, name, UnescapeIniValue(raw));
+    });
+    return entries;
+}
+
+void SetIniEntry(IniEntries& entries, std::string_view key, std::string value) {
+    const auto same = [key](const auto& entry) { return entry.first == key; };
+    if (const auto place = std::find_if(entries.begin(), entries.end(), same); place != entries.end()) {
+        place->second = std::move(value);
+    } else {
+        entries.emplace_back(std::string(key), std::move(value));
+    }
 }
 
 std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
@@ -165,6 +195,12 @@ std::optional<std::string> ReadIniValue(const std::string& path, std::string_vie
     Result<std::string> text = ReadWholeFile(path);
     if (!text) return std::nullopt;
     return FindIniValue(*text, section, key);
+}
+
+IniEntries ReadIniSection(const std::string& path, std::string_view section) {
+    Result<std::string> text = ReadWholeFile(path);
+    if (!text) return {};
+    return FindIniSection(*text, section);
 }
 
 std::string IniTextWithSection(std::string_view iniText, std::string_view section,

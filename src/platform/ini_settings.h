@@ -24,14 +24,24 @@ std::optional<std::string> FindIniValue(std::string_view text, std::string_view 
 std::optional<std::string> ReadIniValue(const std::string& path, std::string_view section,
                                         std::string_view key);
 
+// Keys and values of one section, in order.
+using IniEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Sets key's value among entries, added at their end when they lack it.
+void SetIniEntry(IniEntries& entries, std::string_view key, std::string value);
+
+// Every key of section with its value, unescaped, in the order the keys first appear; a key that
+// appears twice has its later value, as FindIniValue reads it.
+IniEntries FindIniSection(std::string_view text, std::string_view section);
+
+// The same for the INI file at path; nothing also when the file cannot be read.
+IniEntries ReadIniSection(const std::string& path, std::string_view section);
+
 // A value as written after its '=': blanks around it dropped, parts in double quotes taken as they
 // stand (blanks kept), escapes undone (\a \b \f \n \r \t \v \" \' \? \\, \x and hex digits, \ and
 // octal digits, giving the UTF-8 form of that character). A comma is kept as a comma: the setting is
 // one text, never a list.
 std::string UnescapeIniValue(std::string_view raw);
-
-// Keys and values of one section, in order.
-using IniEntries = std::vector<std::pair<std::string, std::string>>;
 
 // iniText with section replaced by entries (at the end of the text; no section when entries is
 // empty) and every other line exactly as it was. Values are written in double quotes with \ and "

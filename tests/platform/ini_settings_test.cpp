@@ -75,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"EmptyFile", "", std::nullopt}),
     [](const ::testing::TestParamInfo<FindCase>& tested) { return std::string(tested.param.what); });
 
+TEST(IniSection, EveryKeyOfTheSectionInItsOrderWithTheLaterValueOfATwiceWrittenKey) {
+    const char* text =
+        "[Windows]\nMap=\"1 2 3 4\"\n; Old=x\n[Other]\nMap=no\n[Windows]\nList = 5 6 7 8\nMap=9\n";
+    const IniEntries expected{{"Map", "9"}, {"List", "5 6 7 8"}};
+    EXPECT_EQ(FindIniSection(text, "Windows"), expected);
+    EXPECT_TRUE(FindIniSection(text, "Missing").empty());
+}
+
 TEST(IniFile, ReadsTheFileAtAPathAndFindsNothingWhenItIsMissing) {
     const std::string folder = test::FreshFolder();
     const std::string path = JoinPath(folder, "Brindlewick.conf");

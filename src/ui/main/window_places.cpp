@@ -12,7 +12,6 @@ namespace bw {
 namespace {
 
 constexpr const char* kSection = "Windows";
-constexpr const char* kKeys[] = {"StrategicMap", "Problems"};
 constexpr int kGap = 8;  // between the two windows' frames
 
 }  // namespace
@@ -48,15 +47,12 @@ std::optional<QRect> StoredWindowPlace(const std::string& settingsFile, const ch
 void StoreWindowPlaces(const std::string& settingsFile,
                        const std::vector<std::pair<const char*, QRect>>& places) {
     if (settingsFile.empty()) return;
-    IniEntries entries;
-    for (const char* key : kKeys) {
-        std::optional<QRect> place = StoredWindowPlace(settingsFile, key);
-        for (const auto& [name, rect] : places) {
-            if (std::string(name) == key) place = rect;
-        }
-        if (!place) continue;
-        entries.emplace_back(key, std::to_string(place->x()) + " " + std::to_string(place->y()) + " " +
-                                      std::to_string(place->width()) + " " + std::to_string(place->height()));
+    // Every place stored already stays, a window's of a later version too.
+    IniEntries entries = ReadIniSection(settingsFile, kSection);
+    for (const auto& [key, rect] : places) {
+        SetIniEntry(entries, key,
+                    std::to_string(rect.x()) + " " + std::to_string(rect.y()) + " " +
+                        std::to_string(rect.width()) + " " + std::to_string(rect.height()));
     }
     // Remembering a place is a convenience: a settings file that cannot be written costs only that.
     (void)WriteIniSection(settingsFile, kSection, entries);

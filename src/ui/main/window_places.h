@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where the Strategic Map and Problems windows open: beside the main window where the screen
+// Where the View menu's windows open: beside the main window where the screen
 // allows, or where the user last left them, kept in the program's settings file as its section
 // [Windows] ("StrategicMap=x y width height").
 

@@ -123,10 +123,15 @@ TEST_F(MainWindowTest, TheProblemsWindowOpensBesideTheMainWindowAndWhereItWasLef
 
 TEST(WindowPlaces, EachWindowsPlaceIsKeptBesideTheOthersAndABadOneIsIgnored) {
     const std::string settings = FreshSettingsFile();
+    ASSERT_TRUE(WriteIniSection(settings, "Windows", {{"LaterWindow", "9 9 90 90"}}).ok());
     StoreWindowPlaces(settings, {{"StrategicMap", QRect(1, 2, 300, 400)}});
     StoreWindowPlaces(settings, {{"Problems", QRect(5, 6, 70, 80)}});
+    StoreWindowPlaces(settings, {{"Changes", QRect(7, 8, 90, 100)}, {"Problems", QRect(5, 6, 71, 81)}});
     EXPECT_EQ(StoredWindowPlace(settings, "StrategicMap"), std::optional<QRect>(QRect(1, 2, 300, 400)));
-    EXPECT_EQ(StoredWindowPlace(settings, "Problems"), std::optional<QRect>(QRect(5, 6, 70, 80)));
+    EXPECT_EQ(StoredWindowPlace(settings, "Problems"), std::optional<QRect>(QRect(5, 6, 71, 81)));
+    EXPECT_EQ(StoredWindowPlace(settings, "Changes"), std::optional<QRect>(QRect(7, 8, 90, 100)));
+    EXPECT_EQ(StoredWindowPlace(settings, "LaterWindow"), std::optional<QRect>(QRect(9, 9, 90, 90)))
+        << "a key this version does not know is kept";
     ASSERT_TRUE(WriteIniSection(settings, "Windows", {{"Problems", "5 6 0 80"}, {"StrategicMap", "x"}}).ok());
     EXPECT_EQ(StoredWindowPlace(settings, "Problems"), std::nullopt) << "no size";
     EXPECT_EQ(StoredWindowPlace(settings, "StrategicMap"), std::nullopt) << "not numbers";
