@@ -338,7 +338,7 @@ void Form1::ShowViewWindow(QWidget* window, bool made) {
 void Form1::mnuViewStrategicMap_Click() {
     const bool made = mapWindow_ == nullptr;
     if (made) {
-        mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), dialogs_, this);
+        mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), dialogs_, settingsFile_, this);
         connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);
         connect(this, &Form1::SelectionChanged, mapWindow_, &StrategicMapWindow::Sync);
     }

@@ -12,11 +12,13 @@
 #include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QTextLayout>
 
@@ -37,6 +39,7 @@ constexpr int kConnectedKey = 3;
 constexpr qreal kTileZ = 0;
 constexpr qreal kLinkZ = 1;
 constexpr qreal kTileLabelZ = 2;
+constexpr qreal kPictureZ = -1.5;  // over the screen's colour, under its grid
 constexpr qreal kArrowZ = 3;
 constexpr qreal kHotspotZ = 4;
 constexpr qreal kMarkZ = 5;
@@ -60,6 +63,9 @@ const QColor kTileBorder(0x7A, 0x71, 0x5E);
 const QColor kInk(0x33, 0x2E, 0x26);
 const QColor kSelection(0x1F, 0x5F, 0xBF);
 const QColor kSelectedTileFill(0xDC, 0xE8, 0xFA, 0xF0);
+// Over a picture the tiles let it show through.
+const QColor kTileFillOverPicture(0xFF, 0xFC, 0xF3, 0x50);
+const QColor kSelectedTileFillOverPicture(0xDC, 0xE8, 0xFA, 0x90);
 const QColor kBroken(0xD0, 0x14, 0x2C);
 const QColor kIncomplete(0xC0, 0x7A, 0x00);
 const QColor kStubColour(0x4A, 0x4A, 0x4A);
@@ -337,6 +343,28 @@ void MapScene::Show(StrategicScene shapes, const MapHighlight& highlight) {
     shown_ = std::move(shapes);
 }
 
+void MapScene::ShowPicture(const QImage& picture, qreal opacity) {
+    const bool hadPicture = picture_ != nullptr;
+    if (picture.isNull()) {
+        delete picture_;
+        picture_ = nullptr;
+    } else {
+        if (picture_ == nullptr) {
+            picture_ = new QGraphicsPixmapItem;
+            picture_->setZValue(kPictureZ);
+            picture_->setTransformationMode(Qt::SmoothTransformation);
+            picture_->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+            addItem(picture_);
+        }
+        if (picture.cacheKey() != pictureKey_) picture_->setPixmap(QPixmap::fromImage(picture));
+        picture_->setOpacity(opacity);
+        Cache(picture_);
+    }
+    pictureKey_ = picture.isNull() ? 0 : picture.cacheKey();
+    if (hadPicture == (picture_ != nullptr)) return;
+    for (auto& [map, drawn] : tiles_) DrawTile(drawn.items, drawn.shape, drawn.selected);
+}
+
 void MapScene::DrawScreen() {
     QGraphicsRectItem* screen =
         addRect(0, 0, kScreenWidth, kScreenHeight, Pen(kTileBorder, 1), kScreenColour);
@@ -357,8 +385,10 @@ void MapScene::DrawTile(Items& items, const TileShape& tile, bool selected) {
     const QColor border = bad ? kBroken : selected ? kSelection : kTileBorder;
     auto* rect = Ensure<QGraphicsRectItem>(*this, items.body, Stacked(kTileZ, tile.map), ref);
     SetRect(rect, RectOf(tile.rect));
+    const bool overPicture = picture_ != nullptr;
     SetLook(rect, Pen(border, selected ? 3 : 1.2, bad ? Qt::DashLine : Qt::SolidLine),
-            selected ? kSelectedTileFill : kTileFill);
+            overPicture ? (selected ? kSelectedTileFillOverPicture : kTileFillOverPicture)
+                        : (selected ? kSelectedTileFill : kTileFill));
 
     auto* text = Ensure<MapLabel>(*this, items.label, Stacked(kTileLabelZ, tile.map), ref);
     SetText(text, ToQString(tile.label), LabelFont(10, selected), selected ? kSelection : kInk);

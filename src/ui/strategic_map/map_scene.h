@@ -20,6 +20,8 @@
 
 class QAbstractGraphicsShapeItem;
 class QGraphicsEllipseItem;
+class QGraphicsPixmapItem;
+class QImage;
 class QGraphicsSimpleTextItem;
 
 namespace bw {
@@ -51,6 +53,10 @@ class MapScene : public QGraphicsScene {
     // calls change, add or remove only the items of shapes that differ from the last call's, or whose
     // highlight changed.
     void Show(StrategicScene shapes, const MapHighlight& highlight);
+
+    // Shows picture (800 x 600) under the shapes at the given opacity (0..1), or none when it is
+    // null. Over a picture the tiles are drawn nearly clear, so that it shows through them.
+    void ShowPicture(const QImage& picture, qreal opacity);
 
     // The shapes last shown.
     const StrategicScene& Shown() const { return shown_; }
@@ -119,6 +125,8 @@ class MapScene : public QGraphicsScene {
     void DrawIssueMark(Items& items, bool wanted, QPointF at, const MapItemRef& ref, qreal z);
 
     bool cached_ = true;
+    QGraphicsPixmapItem* picture_ = nullptr;
+    qint64 pictureKey_ = 0;  // the cache key of the image it shows
     StrategicScene shown_;
     unsigned showing_ = 0;  // counts the calls of Follow
     DrawnMap<int, TileShape> tiles_;

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -22,8 +24,13 @@ constexpr int kSavedMessageMs = 10000;
 
 }  // namespace
 
-StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window), host_(host), dialogs_(dialogs), view_(new MapView(host, this)) {
+StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std::string settingsFile,
+                                       QWidget* parent)
+    : QMainWindow(parent, Qt::Window),
+      host_(host),
+      dialogs_(dialogs),
+      settingsFile_(std::move(settingsFile)),
+      view_(new MapView(host, this)) {
     setObjectName(QStringLiteral("StrategicMap"));
     setWindowTitle(QStringLiteral("Strategic Map"));
     view_->setObjectName(QStringLiteral("mapView"));
@@ -48,6 +55,7 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, QWi
     saveImage_->setObjectName(QStringLiteral("actSaveImage"));
     saveImage_->setToolTip(QStringLiteral("Save the strategic screen as an 800 x 600 PNG picture"));
     saveImage_->setEnabled(TablesLoaded(host_.Data()));
+    AddPictureTools(tools);
 
     // What the two link styles mean.
     auto* legend = new QLabel(this);
@@ -60,6 +68,94 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, QWi
     statusBar()->addPermanentWidget(legend);
 
     resize(880, 700);
+
+    choice_ = StoredMapPicture(settingsFile_);
+    if (!choice_.path.empty()) {
+        if (Result<MapPicture> read = ReadMapPicture(choice_.path)) {
+            picture_ = read->image;
+        } else {
+            // Kept in the settings: the picture may be on a drive that is not there today.
+            statusBar()->showMessage(QStringLiteral("The picture under the map could not be read: ") +
+                                         ToQString(read.error().Text()),
+                                     kSavedMessageMs);
+        }
+    }
+    FollowPicture();
+}
+
+void StrategicMapWindow::AddPictureTools(QToolBar* tools) {
+    tools->addSeparator();
+    QAction* choose =
+        tools->addAction(QStringLiteral("&Picture..."), this, &StrategicMapWindow::ChoosePicture);
+    choose->setObjectName(QStringLiteral("actChoosePicture"));
+    choose->setToolTip(QStringLiteral(
+        "Show a picture under the map, such as a screenshot of the game's strategic screen, to place the "
+        "maps over it"));
+    showPicture_ = tools->addAction(QStringLiteral("Sho&w Picture"), this, &StrategicMapWindow::ShowPicture);
+    showPicture_->setObjectName(QStringLiteral("actShowPicture"));
+    showPicture_->setCheckable(true);
+    showPicture_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    pictureOpacity_ = new QSlider(Qt::Horizontal, tools);
+    pictureOpacity_->setObjectName(QStringLiteral("sldPictureOpacity"));
+    pictureOpacity_->setRange(kLeastPictureOpacity, 100);
+    pictureOpacity_->setPageStep(10);
+    pictureOpacity_->setFixedWidth(90);
+    pictureOpacity_->setToolTip(QStringLiteral("How strongly the picture shows"));
+    pictureOpacity_->setAccessibleName(QStringLiteral("Picture opacity"));
+    connect(pictureOpacity_, &QSlider::valueChanged, this, &StrategicMapWindow::SetPictureOpacity);
+    // Dragged, the slider is kept in the settings once, where it is let go.
+    connect(pictureOpacity_, &QSlider::sliderReleased, this,
+            [this] { StoreMapPicture(settingsFile_, choice_); });
+    tools->addWidget(pictureOpacity_);
+}
+
+void StrategicMapWindow::ChoosePicture() {
+    FileDialogSettings settings;
+    settings.filter = MapPictureFilter();
+    settings.initialFolder =
+        choice_.path.empty() ? ParentFolder(host_.Data().OpenedPath) : ParentFolder(choice_.path);
+    settings.fileMustExist = true;
+    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToOpen(settings);
+    if (!chosen) return;
+    Result<MapPicture> read = ReadMapPicture(chosen->path);
+    if (!read) {
+        dialogs_.ShowMessage("Error: " + read.error().Text());
+        return;
+    }
+    picture_ = read->image;
+    choice_.path = chosen->path;
+    choice_.shown = true;
+    FollowPicture();
+    QString shown = QStringLiteral("Showing ") + ToQString(chosen->title) + QStringLiteral(" under the map");
+    if (read->original != picture_.size()) {
+        shown += QStringLiteral(", fitted from %1 x %2 pixels to the screen's %3 x %4")
+                     .arg(read->original.width())
+                     .arg(read->original.height())
+                     .arg(picture_.width())
+                     .arg(picture_.height());
+    }
+    statusBar()->showMessage(shown, kSavedMessageMs);
+}
+
+void StrategicMapWindow::ShowPicture(bool shown) {
+    choice_.shown = shown;
+    FollowPicture();
+}
+
+void StrategicMapWindow::SetPictureOpacity(int percent) {
+    choice_.opacity = percent;
+    FollowPicture();
+}
+
+void StrategicMapWindow::FollowPicture() {
+    const bool showing = choice_.shown && !picture_.isNull();
+    view_->Scene()->ShowPicture(showing ? picture_ : QImage(), choice_.opacity / 100.0);
+    const QSignalBlocker quiet(pictureOpacity_);
+    showPicture_->setEnabled(!picture_.isNull());
+    showPicture_->setChecked(showing);
+    pictureOpacity_->setEnabled(showing);
+    pictureOpacity_->setValue(choice_.opacity);
+    if (!pictureOpacity_->isSliderDown()) StoreMapPicture(settingsFile_, choice_);
 }
 
 void StrategicMapWindow::Sync() {

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/strategic_map/map_picture.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+
+#include "platform/file_io.h"
+#include "platform/ini_settings.h"
+#include "ui/strategic_map/strategic_scene.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char* kSection = "StrategicMap";
+constexpr const char* kPathKey = "Picture";
+constexpr const char* kShownKey = "PictureShown";
+constexpr const char* kOpacityKey = "PictureOpacity";
+constexpr std::uint64_t kLargestPictureFile = 64ull * 1024 * 1024;
+
+// The kinds offered in the dialog, where this build reads them.
+constexpr const char* kKinds[] = {"png", "bmp", "jpg", "jpeg", "gif", "tif", "tiff", "webp"};
+
+}  // namespace
+
+MapPictureChoice StoredMapPicture(const std::string& settingsFile) {
+    MapPictureChoice choice;
+    if (settingsFile.empty()) return choice;
+    const IniEntries entries = ReadIniSection(settingsFile, kSection);
+    for (const auto& [key, value] : entries) {
+        if (key == kPathKey) {
+            choice.path = value;
+        } else if (key == kShownKey) {
+            choice.shown = value != "false";
+        } else if (key == kOpacityKey) {
+            int opacity = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), opacity);
+            if (error == std::errc() && end == value.data() + value.size())
+                choice.opacity = std::clamp(opacity, kLeastPictureOpacity, 100);
+        }
+    }
+    return choice;
+}
+
+void StoreMapPicture(const std::string& settingsFile, const MapPictureChoice& choice) {
+    if (settingsFile.empty() || StoredMapPicture(settingsFile) == choice) return;
+    IniEntries entries;
+    if (!choice.path.empty()) {
+        entries = {{kPathKey, choice.path},
+                   {kShownKey, choice.shown ? "true" : "false"},
+                   {kOpacityKey, std::to_string(choice.opacity)}};
+    }
+    // Remembering the picture is a convenience: a settings file that cannot be written costs only that.
+    (void)WriteIniSection(settingsFile, kSection, entries);
+}
+
+std::string MapPictureFilter() {
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    std::string patterns;
+    for (const char* kind : kKinds) {
+        if (!readable.contains(QByteArray(kind))) continue;
+        if (!patterns.empty()) patterns += ';';
+        patterns += std::string("*.") + kind;
+    }
+    return "Pictures|" + patterns + "|All files|*";
+}
+
+Result<MapPicture> ReadMapPicture(const std::string& path) {
+    const std::optional<std::uint64_t> size = RegularFileSize(path);
+    if (size && *size > kLargestPictureFile)
+        return Error{path, "the file is larger than 64 MiB, far more than a picture of the screen needs"};
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) return bytes.error();
+    QByteArray data = QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return Error{path, "not a picture Brindlewick can read (" + reader.errorString().toStdString() + ")"};
+    MapPicture picture{QImage(), image.size()};
+    const QSize screen(kScreenWidth, kScreenHeight);
+    if (image.size() != screen) image = image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.image = image.convertToFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+}  // namespace bw
