@@ -31,8 +31,8 @@ MapPictureChoice StoredMapPicture(const std::string& settingsFile);
 void StoreMapPicture(const std::string& settingsFile, const MapPictureChoice& choice);
 
 struct MapPicture {
-    QImage image;   // 800 x 600
-    QSize original; // the size of the picture in its file
+    QImage image;    // 800 x 600
+    QSize original;  // the size of the picture in its file
 };
 
 // The file dialog's filter: every kind of picture this build reads.

@@ -2,6 +2,8 @@
 // A picture under the strategic map: chosen, shown through the tiles, faded, hidden, kept for the
 // next run, and refused when it is not a picture.
 
+#include "ui/strategic_map/map_picture.h"
+
 #include <QAction>
 #include <QImage>
 #include <QSlider>
@@ -11,7 +13,6 @@
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 #include "platform/ini_settings.h"
-#include "ui/strategic_map/map_picture.h"
 #include "ui/strategic_map/screen_image.h"
 
 namespace bw::test {
@@ -91,7 +92,8 @@ TEST_F(MapPictureWindow, WhatIsNotAPictureIsRefusedAndAPictureGoneSinceIsSaidBut
     dialogs_.WillChoose(ChosenFile{ExePath(), kExeName});
     mapWindow_->findChild<QAction*>("actChoosePicture")->trigger();
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
-    EXPECT_EQ(dialogs_.Messages()[0].rfind("Error: " + ExePath() + ": not a picture Brindlewick can read", 0), 0u)
+    EXPECT_EQ(dialogs_.Messages()[0].rfind("Error: " + ExePath() + ": not a picture Brindlewick can read", 0),
+              0u)
         << dialogs_.Messages()[0];
     EXPECT_FALSE(show->isEnabled());
     EXPECT_EQ(StoredMapPicture(settingsFile_).path, "");
@@ -116,7 +118,8 @@ TEST(MapPictureSetting, ValuesThatCannotBeReadGiveTheDefaults) {
                                 {{"Picture", "/p.png"}, {"PictureShown", "false"}, {"PictureOpacity", "5"}})
                     .ok());
     EXPECT_EQ(StoredMapPicture(settings), (MapPictureChoice{"/p.png", false, kLeastPictureOpacity}));
-    ASSERT_TRUE(WriteIniSection(settings, "StrategicMap", {{"Picture", "/p.png"}, {"PictureOpacity", "x"}}).ok());
+    ASSERT_TRUE(
+        WriteIniSection(settings, "StrategicMap", {{"Picture", "/p.png"}, {"PictureOpacity", "x"}}).ok());
     EXPECT_EQ(StoredMapPicture(settings), (MapPictureChoice{"/p.png", true, kDefaultPictureOpacity}));
 }
 
