@@ -2,11 +2,9 @@
 #include "ui/main/form1.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
@@ -16,6 +14,7 @@
 #include "commands/open_tables.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
+#include "platform/qt/dragged_file.h"
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/form_look.h"
 #include "platform/qt/qt_text.h"
@@ -71,18 +70,15 @@ QString StepText(const char* name, const QString& step) {
 // The one local file a drag carries, when it carries one only and the program opens its kind; a
 // game folder stands for the CC4.EXE in it.
 std::optional<ChosenFile> DraggedFile(const QMimeData* mime) {
-    if (mime == nullptr || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
-        return std::nullopt;
-    const QFileInfo dragged(mime->urls().front().toLocalFile());
-    const std::string path = ToUtf8(QDir::toNativeSeparators(dragged.absoluteFilePath()));
-    if (dragged.isDir()) {
-        const std::string exe = FindNameIgnoringCase(path, kExeName);
+    const std::optional<DraggedPath> dragged = DraggedLocalPath(mime);
+    if (!dragged) return std::nullopt;
+    if (dragged->folder) {
+        const std::string exe = FindNameIgnoringCase(dragged->file.path, kExeName);
         if (exe.empty()) return std::nullopt;
-        return ChosenFile{JoinPath(path, exe), exe};
+        return ChosenFile{JoinPath(dragged->file.path, exe), exe};
     }
-    const std::string title = ToUtf8(dragged.fileName());
-    if (KindOfFile(title) == FileKind::Unknown) return std::nullopt;
-    return ChosenFile{path, title};
+    if (KindOfFile(dragged->file.title) == FileKind::Unknown) return std::nullopt;
+    return dragged->file;
 }
 
 }  // namespace

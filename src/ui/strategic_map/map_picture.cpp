@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include "platform/file_io.h"
 #include "platform/ini_settings.h"
+#include "platform/text.h"
 #include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
@@ -58,15 +60,33 @@ void StoreMapPicture(const std::string& settingsFile, const MapPictureChoice& ch
     (void)WriteIniSection(settingsFile, kSection, entries);
 }
 
-std::string MapPictureFilter() {
+namespace {
+
+// The kinds this build reads among those offered.
+std::vector<std::string> ReadableKinds() {
     const QList<QByteArray> readable = QImageReader::supportedImageFormats();
-    std::string patterns;
+    std::vector<std::string> kinds;
     for (const char* kind : kKinds) {
-        if (!readable.contains(QByteArray(kind))) continue;
+        if (readable.contains(QByteArray(kind))) kinds.emplace_back(kind);
+    }
+    return kinds;
+}
+
+}  // namespace
+
+std::string MapPictureFilter() {
+    std::string patterns;
+    for (const std::string& kind : ReadableKinds()) {
         if (!patterns.empty()) patterns += ';';
-        patterns += std::string("*.") + kind;
+        patterns += "*." + kind;
     }
     return "Pictures|" + patterns + "|All files|*";
+}
+
+bool IsMapPictureName(const std::string& name) {
+    const std::vector<std::string> kinds = ReadableKinds();
+    return std::any_of(kinds.begin(), kinds.end(),
+                       [&](const std::string& kind) { return HasExtensionIgnoringCase(name, "." + kind); });
 }
 
 Result<MapPicture> ReadMapPicture(const std::string& path) {

@@ -38,6 +38,9 @@ struct MapPicture {
 // The file dialog's filter: every kind of picture this build reads.
 std::string MapPictureFilter();
 
+// Whether a file of that name is a kind of picture the filter offers, by its extension.
+bool IsMapPictureName(const std::string& name);
+
 // Reads the picture at path (refusing what is not a regular file, or more than 64 MiB) and fits it
 // to the screen; a message a user reads when it is not a picture this build can read.
 Result<MapPicture> ReadMapPicture(const std::string& path);

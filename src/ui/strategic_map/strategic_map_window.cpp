@@ -2,6 +2,7 @@
 #include "ui/strategic_map/strategic_map_window.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -9,6 +10,7 @@
 #include <QToolBar>
 
 #include "platform/file_io.h"
+#include "platform/qt/dragged_file.h"
 #include "platform/qt/qt_text.h"
 #include "ui/strategic_map/map_scene.h"
 #include "ui/strategic_map/map_view.h"
@@ -81,6 +83,45 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
         }
     }
     FollowPicture();
+
+    // A picture dropped from a file manager is shown as one chosen; the main window, watching the
+    // same parts, takes a dropped game file before this sees it.
+    setAcceptDrops(true);
+    installEventFilter(this);
+    for (QWidget* part : findChildren<QWidget*>()) {
+        if (part->acceptDrops()) part->installEventFilter(this);
+    }
+}
+
+bool StrategicMapWindow::eventFilter(QObject* watched, QEvent* event) {
+    const auto picture = [event] {
+        const std::optional<DraggedPath> dragged =
+            DraggedLocalPath(static_cast<QDropEvent*>(event)->mimeData());
+        return dragged && !dragged->folder && IsMapPictureName(dragged->file.title)
+                   ? std::optional(dragged->file)
+                   : std::nullopt;
+    };
+    switch (event->type()) {
+        case QEvent::DragEnter:
+            pictureDragged_ = picture().has_value();
+            [[fallthrough]];
+        case QEvent::DragMove:
+            if (!pictureDragged_) break;
+            static_cast<QDropEvent*>(event)->acceptProposedAction();
+            return true;
+        case QEvent::Drop:
+            if (const std::optional<ChosenFile> dropped = picture()) {
+                static_cast<QDropEvent*>(event)->acceptProposedAction();
+                // Read once the drop has ended, so that the file manager is not kept waiting on a message.
+                QMetaObject::invokeMethod(
+                    this, [this, file = *dropped] { UsePicture(file); }, Qt::QueuedConnection);
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void StrategicMapWindow::AddPictureTools(QToolBar* tools) {
@@ -115,18 +156,20 @@ void StrategicMapWindow::ChoosePicture() {
     settings.initialFolder =
         choice_.path.empty() ? ParentFolder(host_.Data().OpenedPath) : ParentFolder(choice_.path);
     settings.fileMustExist = true;
-    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToOpen(settings);
-    if (!chosen) return;
-    Result<MapPicture> read = ReadMapPicture(chosen->path);
+    if (const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToOpen(settings)) UsePicture(*chosen);
+}
+
+void StrategicMapWindow::UsePicture(const ChosenFile& file) {
+    Result<MapPicture> read = ReadMapPicture(file.path);
     if (!read) {
         dialogs_.ShowMessage("Error: " + read.error().Text());
         return;
     }
     picture_ = read->image;
-    choice_.path = chosen->path;
+    choice_.path = file.path;
     choice_.shown = true;
     FollowPicture();
-    QString shown = QStringLiteral("Showing ") + ToQString(chosen->title) + QStringLiteral(" under the map");
+    QString shown = QStringLiteral("Showing ") + ToQString(file.title) + QStringLiteral(" under the map");
     if (read->original != picture_.size()) {
         shown += QStringLiteral(", fitted from %1 x %2 pixels to the screen's %3 x %4")
                      .arg(read->original.width())

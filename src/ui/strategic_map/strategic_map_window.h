@@ -38,12 +38,15 @@ class StrategicMapWindow : public QMainWindow {
 
     // Picture...: asks for a picture to show under the map, and shows it.
     void ChoosePicture();
+    // Shows the picture in the file (chosen, or dropped on the window), or says why it cannot.
+    void UsePicture(const ChosenFile& file);
     // Show Picture, and the slider of how strongly it shows (percent).
     void ShowPicture(bool shown);
     void SetPictureOpacity(int percent);
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void AddPictureTools(QToolBar* tools);
@@ -58,9 +61,10 @@ class StrategicMapWindow : public QMainWindow {
     QAction* showPicture_ = nullptr;
     QSlider* pictureOpacity_ = nullptr;
     MapPictureChoice choice_;
-    QImage picture_;           // the chosen picture as read, null while it could not be
-    std::string imageFolder_;  // where the last picture went
-    bool stale_ = false;       // something changed while the window was hidden
+    QImage picture_;               // the chosen picture as read, null while it could not be
+    bool pictureDragged_ = false;  // the drag that entered last carries a picture
+    std::string imageFolder_;      // where the last picture went
+    bool stale_ = false;           // something changed while the window was hidden
 };
 
 }  // namespace bw

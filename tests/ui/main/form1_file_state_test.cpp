@@ -2,9 +2,11 @@
 // Which file is open and whether it is saved: the window's title and its modified marker, and
 // File > Open Recent, kept in the program's settings file.
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -16,6 +18,7 @@
 #include "platform/install_location.h"
 #include "platform/qt/qt_text.h"
 #include "platform/recent_files.h"
+#include "ui/strategic_map/map_picture.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 
@@ -166,6 +169,27 @@ TEST_F(FileState, AGameFileDroppedOnTheStrategicMapOrProblemsWindowIsOpenedToo) 
     EXPECT_EQ(data_.OpenedPath, second);
     Drop(problems, ExePath());
     EXPECT_EQ(data_.OpenedPath, ExePath());
+}
+
+TEST_F(FileState, APictureDroppedOnTheStrategicMapIsShownUnderItAndRefusedElsewhere) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewStrategicMap"));
+    ASSERT_TRUE(ChooseMenu("mnuView", "mnuViewProblems"));
+    auto* map = window_->findChild<StrategicMapWindow*>();
+    QWidget* overTheMap = map->findChild<QGraphicsView*>()->viewport();
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const std::string picture = JoinPath(folder_, "screen.PNG");
+    ASSERT_TRUE(image.save(ToQString(picture), "PNG"));
+    const QUrl pictureUrl = QUrl::fromLocalFile(ToQString(picture));
+
+    EXPECT_FALSE(DragTaken(window_.get(), {pictureUrl})) << "the main window opens no picture";
+    EXPECT_FALSE(DragTaken(window_->findChild<ProblemsWindow*>(), {pictureUrl}));
+    EXPECT_FALSE(DragTaken(overTheMap, {pictureUrl, pictureUrl})) << "one picture at a time";
+    Drop(overTheMap, picture);
+    EXPECT_TRUE(map->findChild<QAction*>("actShowPicture")->isChecked());
+    EXPECT_EQ(StoredMapPicture(settingsFile_).path, picture);
+    EXPECT_EQ(data_.OpenedPath, ExePath()) << "nothing else opened";
 }
 
 TEST_F(FileState, TheTestsSettingsFileIsInTheirOwnHomeInTheBuildTree) {
