@@ -14,9 +14,9 @@ std::optional<DraggedPath> DraggedLocalPath(const QMimeData* mime) {
     if (mime == nullptr || mime->urls().size() != 1 || !mime->urls().front().isLocalFile())
         return std::nullopt;
     const QFileInfo dragged(mime->urls().front().toLocalFile());
-    return DraggedPath{ChosenFile{ToUtf8(QDir::toNativeSeparators(dragged.absoluteFilePath())),
-                                  ToUtf8(dragged.fileName())},
-                       dragged.isDir()};
+    return DraggedPath{
+        ChosenFile{ToUtf8(QDir::toNativeSeparators(dragged.absoluteFilePath())), ToUtf8(dragged.fileName())},
+        dragged.isDir()};
 }
 
 }  // namespace bw

@@ -43,6 +43,12 @@ Move Dragged(const StrategicData& data, MoveKind kind, int index, int dx, int dy
     return move;
 }
 
+std::string DescribeMove(const Move& move) {
+    const auto [fx, fy] = FieldsOf(move.kind);
+    return std::string(FieldName(fx)) + " " + std::to_string(move.x) + ", " + FieldName(fy) + " " +
+           std::to_string(move.y);
+}
+
 void Preview(StrategicData& data, const Move& move) {
     const auto [fx, fy] = FieldsOf(move.kind);
     ValueOf(data, fx, move.index) = move.x;

@@ -3,6 +3,7 @@
 // Moving a tile, a hotspot or an arrow rectangle with the mouse: where it starts, where a drag puts
 // it, and which two numeric fields of the main window take the result.
 
+#include <string>
 #include <utility>
 
 #include "model/strategic_data.h"
@@ -30,6 +31,9 @@ Move PositionOf(const StrategicData& data, MoveKind kind, int index);
 // The shape dragged by (dx, dy) from where it is drawn, kept on the screen, so that the values a drag
 // gives always lie in the range the check accepts.
 Move Dragged(const StrategicData& data, MoveKind kind, int index, int dx, int dy);
+
+// Where the move puts the shape, in the words of its two fields: "Left 250, Top 240".
+std::string DescribeMove(const Move& move);
 
 // Writes the move into the two values its fields write, for showing a drag before it is committed.
 void Preview(StrategicData& data, const Move& move);

@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "platform/qt/qt_text.h"
+
 namespace bw {
 
 namespace {
@@ -168,6 +170,7 @@ void MapView::FollowPointer(QPoint viewportPos) {
 }
 
 bool MapView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) emit Readout(QString());
     if (event->type() != QEvent::ToolTip) return QGraphicsView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
     const std::optional<MapItemRef> ref = RefAt(help->pos());
@@ -190,6 +193,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
         QGraphicsView::mouseMoveEvent(event);
         // While a button is down the view pans, with its own pointer.
         if (event->buttons() == Qt::NoButton) FollowPointer(event->position().toPoint());
+        ReadOutPointer(event->position().toPoint());
         return;
     }
     event->accept();
@@ -207,6 +211,7 @@ void MapView::mouseMoveEvent(QMouseEvent* event) {
                 static_cast<int>(std::lround(delta.y())));
     if (move == drag_->move) return;
     drag_->move = move;
+    emit Readout(ToQString(DescribeMove(move)));
     StrategicData preview = host_.Data();
     Preview(preview, move);
     Draw(preview);
@@ -232,11 +237,20 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     const Drag drag = *drag_;
     drag_.reset();
+    ReadOutPointer(event->position().toPoint());
     if (drag.started && drag.move != PositionOf(host_.Data(), drag.kind, drag.index)) {
         host_.CommitMove(drag.move);  // the main window tells every view of the change
     } else {
         Draw(host_.Data());
     }
+}
+
+void MapView::ReadOutPointer(QPoint viewportPos) {
+    const QPointF at = mapToScene(viewportPos);
+    const int x = static_cast<int>(std::floor(at.x()));
+    const int y = static_cast<int>(std::floor(at.y()));
+    const bool onScreen = x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+    emit Readout(onScreen ? QStringLiteral("Pointer at %1, %2").arg(x).arg(y) : QString());
 }
 
 void MapView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -316,6 +330,7 @@ bool MapView::Nudge(const QKeyEvent& key) {
     const Move move = Dragged(model, picked_->kind, picked_->index, dx, dy);
     // At the screen's edge the key does nothing, and no step is recorded.
     if (move != PositionOf(model, picked_->kind, picked_->index)) host_.CommitMove(move);
+    emit Readout(ToQString(DescribeMove(move)));
     return true;
 }
 

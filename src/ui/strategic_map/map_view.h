@@ -34,6 +34,12 @@ class MapView : public QGraphicsView {
 
     MapScene* Scene() const { return scene_; }
 
+  signals:
+    // What the pointer is at, for the window's status line: where a drag puts its shape ("Left 250,
+    // Top 240"), else the screen's pixel under the pointer ("Pointer at 312, 227"); empty when the
+    // pointer is off the screen or has left the view.
+    void Readout(const QString& text);
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -72,6 +78,8 @@ class MapView : public QGraphicsView {
     void CancelDrag();
     // The pointer's shape for what it is over at viewportPos, set only when it changes.
     void FollowPointer(QPoint viewportPos);
+    // Tells where the pointer is over the screen, when no drag is under way.
+    void ReadOutPointer(QPoint viewportPos);
 
     CampaignHost& host_;
     MapScene* scene_;

@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kZoomStep = 1.25;
 constexpr int kSavedMessageMs = 10000;
+// The pointer's readout is painted at most this often: more is more than an eye reads, and each
+// paint is one more for the window system while a drag redraws the map.
+constexpr int kReadoutMs = 50;
 
 }  // namespace
 
@@ -58,6 +61,19 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
     saveImage_->setToolTip(QStringLiteral("Save the strategic screen as an 800 x 600 PNG picture"));
     saveImage_->setEnabled(TablesLoaded(host_.Data()));
     AddPictureTools(tools);
+
+    // Where the pointer is, or where a drag puts its shape; wide enough for the longest text, so
+    // that a new one is only painted, never laid out.
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("lblReadout"));
+    readout_->setFixedSize(
+        readout_->fontMetrics().horizontalAdvance(QStringLiteral("Center X 800, Center Y 600")) + 8,
+        readout_->sizeHint().height());
+    statusBar()->addPermanentWidget(readout_);
+    readoutTimer_.setSingleShot(true);
+    readoutTimer_.setInterval(kReadoutMs);
+    connect(&readoutTimer_, &QTimer::timeout, this, [this] { readout_->setText(readoutText_); });
+    connect(view_, &MapView::Readout, this, &StrategicMapWindow::ReadOut);
 
     // What the two link styles mean.
     auto* legend = new QLabel(this);
@@ -122,6 +138,11 @@ bool StrategicMapWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void StrategicMapWindow::ReadOut(const QString& text) {
+    readoutText_ = text;
+    if (!readoutTimer_.isActive()) readoutTimer_.start();
 }
 
 void StrategicMapWindow::AddPictureTools(QToolBar* tools) {

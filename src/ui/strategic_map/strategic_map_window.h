@@ -7,12 +7,14 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include "platform/dialogs.h"
 #include "ui/strategic_map/campaign_host.h"
 #include "ui/strategic_map/map_picture.h"
 
 class QAction;
+class QLabel;
 class QSlider;
 class QToolBar;
 
@@ -50,6 +52,8 @@ class StrategicMapWindow : public QMainWindow {
 
   private:
     void AddPictureTools(QToolBar* tools);
+    // Shows the view's readout in the status line, at most every kReadoutMs.
+    void ReadOut(const QString& text);
     // Brings the scene, the tools and the settings file up to choice_ and picture_.
     void FollowPicture();
 
@@ -59,6 +63,9 @@ class StrategicMapWindow : public QMainWindow {
     MapView* view_;
     QAction* saveImage_;
     QAction* showPicture_ = nullptr;
+    QLabel* readout_ = nullptr;
+    QString readoutText_;  // the readout's text to show next
+    QTimer readoutTimer_;
     QSlider* pictureOpacity_ = nullptr;
     MapPictureChoice choice_;
     QImage picture_;               // the chosen picture as read, null while it could not be

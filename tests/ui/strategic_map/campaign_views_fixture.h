@@ -44,6 +44,8 @@ class CampaignViewsTest : public MainWindowTest {
     // scene points.
     void ClickOnMap(QPointF at);
     void DragOnMap(QPointF from, QPointF to);
+    // A scene point in the map window's coordinates, where the window system's events go.
+    QPoint InWindow(QPointF scenePoint) const;
 
     // Double-clicks the row of a list window (the problem in that row).
     void DoubleClickRow(TextListWindow* window, int row);
@@ -56,7 +58,6 @@ class CampaignViewsTest : public MainWindowTest {
 
   private:
     TextListWindow* OpenListWindow(const char* entry, const char* name);
-    QPoint InWindow(QPointF scenePoint) const;
 };
 
 }  // namespace bw::test

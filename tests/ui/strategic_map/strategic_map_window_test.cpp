@@ -2,12 +2,14 @@
 // The Strategic Map window with the main window: opening it, what it draws, following the model,
 // selecting by a click and moving shapes by dragging, and the screenshot for the README.
 
+#include <cmath>
 #include <functional>
 
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsRectItem>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -436,6 +438,48 @@ int LargestDifferenceFromTheView(const QImage& picture, MapView* view) {
         }
     }
     return largest;
+}
+
+TEST_F(StrategicMap, TheStatusLineSaysWhereThePointerIsAndWhereADragPutsItsShape) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickListRow(List("lstMaps"), 5);
+    auto* readout = mapWindow_->findChild<QLabel*>("lblReadout");
+    ASSERT_NE(readout, nullptr);
+    // The readout follows within a fraction of a second.
+    const auto shows = [readout](const QString& text) {
+        return QTest::qWaitFor([&] { return readout->text() == text; }, 2000)
+                   ? readout->text().toStdString()
+                   : "still " + readout->text().toStdString();
+    };
+    QWindow* handle = mapWindow_->windowHandle();
+    QTest::mouseMove(handle, InWindow(QPointF(12, 20)));
+    EXPECT_EQ(shows(QStringLiteral("Pointer at 12, 20")), "Pointer at 12, 20");
+
+    const QPointF cross = GrabPoint(MapItemKind::Hotspot, 5);
+    const Hotspot before = data_.Hotspots[5];
+    const QPointF dropAt = cross + QPointF(20, 7);
+    QTest::mousePress(handle, Qt::LeftButton, {}, InWindow(cross));
+    QTest::mouseMove(handle, InWindow(cross + QPointF(10, 0)));
+    QTest::mouseMove(handle, InWindow(dropAt));
+    const QString dragged = QStringLiteral("Center X %1, Center Y %2").arg(before.X + 20).arg(before.Y + 7);
+    EXPECT_EQ(shows(dragged), dragged.toStdString());
+    EXPECT_EQ(data_.Hotspots[5].X, before.X) << "nothing is written before the drop";
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, InWindow(dropAt));
+    EXPECT_EQ(data_.Hotspots[5].X, before.X + 20);
+    const QPointF released = View()->mapToScene(View()->mapFromScene(dropAt));
+    const QString pointer = QStringLiteral("Pointer at %1, %2")
+                                .arg(static_cast<int>(std::floor(released.x())))
+                                .arg(static_cast<int>(std::floor(released.y())));
+    EXPECT_EQ(shows(pointer), pointer.toStdString());
+
+    // The arrow keys move the shape last clicked, and say where to.
+    QTest::keyClick(View(), Qt::Key_Left, Qt::ShiftModifier);
+    const QString nudged = QStringLiteral("Center X %1, Center Y %2").arg(before.X + 10).arg(before.Y + 7);
+    EXPECT_EQ(shows(nudged), nudged.toStdString());
+
+    QTest::mouseMove(handle, InWindow(QPointF(-10, 300)));
+    EXPECT_EQ(shows(QString()), "") << "off the screen";
 }
 
 TEST_F(StrategicMap, SaveImageWritesTheScreenAsTheWindowShowsItIntoAPngFileOnly) {
