@@ -149,9 +149,14 @@ bool FileCommands::RefusedByCheck() {
         dialogs_.ShowMessage(text);
         return true;
     }
-    const std::vector<CheckFinding> findings = CheckFindings(data_);
+    // The check is of the map files as they are now: another program (the command line's link or
+    // import, a second window) may have written them since they were read.
+    const std::vector<CheckFinding> findings = CheckFindings(scanned);
     if (findings.empty()) return false;
-    dialogs_.ShowMessage("Error: " + CheckText(findings, data_.Roster));
+    std::string text = "Error: " + CheckText(findings, scanned.Roster);
+    if (scanned.ExitLinks != data_.ExitLinks || scanned.Roster.Texts() != data_.Roster.Texts())
+        text += std::string("\r\n\r\n") + kMapFilesChangedNote;
+    dialogs_.ShowMessage(text);
     return true;
 }
 

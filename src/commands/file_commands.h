@@ -26,6 +26,10 @@ inline constexpr const char* kInstallLocationMessage =
 inline constexpr const char* kQuitQuestion = "Quit without saving changes?";
 inline constexpr const char* kMapFilesUnreadableMessage =
     "Not every map file can be read, so the tables cannot be checked against them; nothing was written:";
+// After a refusal by the check, when the map files differ from those the window shows.
+inline constexpr const char* kMapFilesChangedNote =
+    "The map files have changed since they were read, and were checked as they are now. Open the file "
+    "again to see them in the lists and in View > Problems.";
 
 // The warning shown when the map files' indices are not 0, 1, 2, ... in list order: which files
 // share an index, which indices no file has, and from which list entry on positions differ from

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "check/consistency_check.h"
 #include "file_commands_fixture.h"
+#include "mapfiles/btd_records.h"
 
 namespace bw::test {
 namespace {
@@ -65,6 +67,35 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "is not a patch file (a patch file is 11212 bytes long, this one 11213)"}),
     [](const ::testing::TestParamInfo<RefusedTarget>& param) { return std::string(param.param.name); });
+
+TEST_F(FileCommandsTest, BothSavesCheckTheMapFilesAsTheyAreNowNotAsTheyWereRead) {
+    OpenExeAndEdit();
+    ASSERT_TRUE(CheckFindings(data_).empty());
+    // Another program gives Carrow's exits another destination after the open.
+    const std::string carrow = JoinPath(JoinPath(folder_, kMapsFolderName), "Carrow.btd");
+    Result<BtdRecords> records = ReadBtdRecords(carrow);
+    ASSERT_TRUE(records.ok());
+    int changed = 0;
+    for (VictoryLocation& location : records->Locations) {
+        if (ExitLinkOf(location) >= 0 && changed++ == 0) location.Destination = 9;
+    }
+    ASSERT_GT(changed, 0);
+    ASSERT_TRUE(WriteBtdRecords(carrow, records->Header.MapIndex, records->Locations, records->Text).ok());
+    const auto before = SnapshotFolder(folder_);
+
+    commands_.SaveExeChanges();
+    dialogs_.WillChoose(ChosenFile{JoinPath(folder_, "New.bwp"), "New.bwp"});
+    commands_.SavePatchFile();
+    const std::vector<std::string> messages = dialogs_.Messages();
+    ASSERT_EQ(messages.size(), 2u) << "each save refuses";
+    for (const std::string& m : messages) {
+        EXPECT_EQ(m.rfind("Error: ", 0), 0u) << m;
+        EXPECT_NE(m.find("Carrow"), std::string::npos) << m;
+        EXPECT_TRUE(m.ends_with(kMapFilesChangedNote)) << m;
+    }
+    EXPECT_EQ(SnapshotFolder(folder_), before);
+    EXPECT_TRUE(data_.Dirty);
+}
 
 struct UnreadableMaps {
     const char* name;
