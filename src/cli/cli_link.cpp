@@ -65,6 +65,7 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     ScanReport scan;
     if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err, &scan))
         return *failed;
+    if (RefusedAsNoPatchFile(data.OpenedPath, cli.err)) return kExitReadFailure;
     const std::optional<int> mapA = MapNamed(data.Roster, a);
     const std::optional<int> mapB = MapNamed(data.Roster, b);
     for (const auto& [map, argument] : {std::pair{mapA, a}, std::pair{mapB, b}}) {

@@ -5,6 +5,7 @@
 
 #include "commands/file_commands.h"
 #include "commands/open_tables.h"
+#include "model/table_blocks.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
 
@@ -70,6 +71,15 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
     PrintScanReport(*opened, err);
     if (report != nullptr) *report = std::move(*opened);
     return std::nullopt;
+}
+
+bool RefusedAsNoPatchFile(const std::string& path, std::ostream& err) {
+    if (KindOfFile(BaseName(path)) != FileKind::PatchFile) return false;
+    const std::optional<std::string> problem = PatchFileReplaceProblem(path);
+    if (!problem) return false;
+    err << "error: " << EscapeControlCharacters(path) << ' ' << *problem
+        << "; a patch file cannot replace it, so nothing was written\n";
+    return true;
 }
 
 bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument, const std::string& need,

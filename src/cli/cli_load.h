@@ -26,6 +26,10 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
 bool RefusedAsEmptyFolder(const std::string& folder, const std::string& argument, const std::string& need,
                           std::ostream& err);
 
+// Whether the tables may not be written whole into path: it has a patch file's name but is no patch
+// file (another length, or no regular file), which the write would replace. Says why on err.
+bool RefusedAsNoPatchFile(const std::string& path, std::ostream& err);
+
 // Whether some map file of the scan could not be read: says so on err ("error: not every map file of
 // GAME can be read (see the warnings above), so " and what follows from it, so).
 bool SaidMapFilesUnreadable(const ScanReport& report, const std::string& gameFolder, std::string_view so,

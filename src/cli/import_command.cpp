@@ -81,6 +81,7 @@ int Import(const ImportOptions& options, CliContext& cli) {
                 << ": --into takes an executable (CC4.EXE) or a patch file (.bwp)\n";
         return kExitUsage;
     }
+    if (RefusedAsNoPatchFile(target.tablesPath, cli.err)) return kExitReadFailure;
     if (std::optional<int> failed = FindTargetMaps(options, target, cli)) return *failed;
 
     Result<CampaignTextRead> read = ReadCampaignText(options.folder);
@@ -153,8 +154,9 @@ void AddImportCommand(CommandSet& commands, CliContext& cli) {
     Subcommand* sub = commands.Add(
         "import",
         "Read a campaign's text files from FOLDER (as export writes them), check them, and write what "
-        "changed: the tables into the executable in place or into a patch file, whole, and each changed "
-        "map file as the map file editor saves it, each file backed up first. Nothing is written when any "
+        "changed: the tables into the executable in place (backed up first) or into a patch file, whole, and "
+        "each changed map file as the map file editor saves it (backed up first). Nothing is written when "
+        "any "
         "value is refused or the check finds a problem. Exit 0 when written (or nothing to write), 1 when "
         "refused, 2 when a file cannot be read or written.");
     sub->Option("FOLDER", options->folder, "the folder holding campaign.json and maps/")->Required();

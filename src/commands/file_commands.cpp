@@ -201,12 +201,8 @@ std::optional<std::string> FileCommands::PatchTargetProblem(const std::string& p
             return path + " is the game's executable " + exe + cannot;
         }
     }
-    if (!PathExists(path)) return std::nullopt;
-    const std::optional<std::uint64_t> size = RegularFileSize(path);
-    if (!size) return path + " is not a regular file" + cannot;
-    if (*size != kPatchFileSize) {
-        return path + " is not a patch file (a patch file is " + std::to_string(kPatchFileSize) +
-               " bytes long, this one " + std::to_string(*size) + ")" + cannot;
+    if (const std::optional<std::string> problem = PatchFileReplaceProblem(path)) {
+        return path + " " + *problem + cannot;
     }
     return std::nullopt;
 }

@@ -141,4 +141,13 @@ Status WritePatchFile(const StrategicData& data, const std::string& path) {
     return WriteFileReplacing(path, image);
 }
 
+std::optional<std::string> PatchFileReplaceProblem(const std::string& path) {
+    if (!PathExists(path)) return std::nullopt;
+    const std::optional<std::uint64_t> size = RegularFileSize(path);
+    if (!size) return "is not a regular file";
+    if (*size == kPatchFileSize) return std::nullopt;
+    return "is not a patch file (a patch file is " + std::to_string(kPatchFileSize) +
+           " bytes long, this one " + std::to_string(*size) + ")";
+}
+
 }  // namespace bw

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -64,5 +65,11 @@ Status ReadPatchFileFrom(const std::string& path, ExeTables& tables);
 // Writes a patch file of exactly 11,212 bytes, replacing any file at path only once the new one is
 // complete on disk.
 Status WritePatchFile(const StrategicData& data, const std::string& path);
+
+// Why a patch file may not replace what is at path, in words that follow the path ("is not a patch
+// file (...)"): something that is not a regular file, or a file of another length than a patch
+// file's (a renamed executable, say, which a patch file would cut to its first 11,212 bytes).
+// Nothing when path is free or holds a file of a patch file's length.
+std::optional<std::string> PatchFileReplaceProblem(const std::string& path);
 
 }  // namespace bw

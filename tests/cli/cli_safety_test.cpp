@@ -98,6 +98,30 @@ TEST_F(CliSafety, DemoReplacesNothingWithoutForceAndBacksUpWithIt) {
     EXPECT_EQ(test::ReadBytes(exe_), ExecutableImage(BuildDemoCampaign()));
 }
 
+// A file of another length that has the extension (a renamed executable, say) is no patch file: a
+// command that writes the tables whole would cut it to 11,212 bytes.
+TEST_F(CliSafety, NoCommandReplacesAFileOfAnotherLengthThatHasThePatchExtension) {
+    const std::string text = JoinPath(game_, "text");
+    ASSERT_EQ(RunCliInProcess({"export", exe_, "--out", text}).status, 0);
+    const std::string renamed = JoinPath(game_, "renamed exe.bwp");
+    test::WriteBytes(renamed, test::ReadBytes(exe_));
+    const std::string maps = JoinPath(game_, kMapsFolderName);
+    const std::vector<std::vector<std::string>> commands = {
+        {"import", text, "--into", renamed, "--maps", maps, "--yes"},
+        {"link", renamed, "0", "5", "--game-folder", game_, "--yes", "--no-check"},
+        {"unlink", renamed, "0", "1", "--game-folder", game_, "--yes", "--no-check"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const auto before = test::SnapshotFolder(game_);
+        const CliRun run = RunCliInProcess(command);
+        EXPECT_EQ(run.status, 2) << command[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(renamed + " is not a patch file (a patch file is 11212 bytes long"),
+                  std::string::npos)
+            << command[0] << ": " << run.err;
+        EXPECT_EQ(test::SnapshotFolder(game_), before) << command[0] << " wrote";
+    }
+}
+
 // Folders stand at the usual backup names of a map file and of the executable, so an import backs
 // them up under numbered names and says which, as apply does.
 TEST_F(CliSafety, ImportNamesTheBackupsItHadToNumber) {
