@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "ui/main/connections.h"
 #include "ui/strategic_map/problems.h"
 
 namespace bw {
@@ -74,9 +75,10 @@ std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
 }
 
 // The fix that adds the connection from -> to with an arrow no connection uses, placed as Link Maps
-// places it; label starts with what.
-ProblemFix AddConnectionFix(const StrategicData& data, const std::string& what, int from, int to,
-                            const MapPick& pick) {
+// places it; label starts with what. None while from has the most connections a map can have.
+std::optional<ProblemFix> AddConnectionFix(const StrategicData& data, const std::string& what, int from,
+                                           int to, const MapPick& pick) {
+    if (ConnectionCount(data.Connections, from) >= kMaxConnections) return std::nullopt;
     const ArrowChoice choice = ArrowChoiceFor(data, from, to, ProposedArrow(data.Connections));
     const int arrow = choice.arrow;
     const std::string pair = MapText(data, from) + " -> " + MapText(data, to);
@@ -98,15 +100,18 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
                                 *link, pick));
     }
     if (finding.rule == CheckRule::ExitWithoutArrow) {
-        fixes.push_back(AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1}));
+        if (std::optional<ProblemFix> add =
+                AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1}))
+            fixes.push_back(std::move(*add));
         if (std::optional<LinkEdit> unused =
                 SlotEdit(data, files, finding, false, "Make " + SlotText(data, finding) + " unused")) {
             fixes.push_back(EditFix("Make " + SlotText(data, finding) + " unused", *unused, pick));
         }
     }
     if (finding.rule == CheckRule::NoArrowBack) {
-        fixes.push_back(
-            AddConnectionFix(data, "Add the way back", d, m, Listed(data, d) ? MapPick{d, m, -1} : pick));
+        if (std::optional<ProblemFix> add =
+                AddConnectionFix(data, "Add the way back", d, m, Listed(data, d) ? MapPick{d, m, -1} : pick))
+            fixes.push_back(std::move(*add));
         LinkEdit remove;
         remove.name = "Delete Connection " + MapText(data, m) + " -> " + MapText(data, d);
         remove.connections.push_back({m, d, kNoConnection});

@@ -10,6 +10,7 @@
 #include "check/consistency_check.h"
 #include "fixtures.h"
 #include "mapfiles/roster_scan.h"
+#include "ui/main/connections.h"
 
 namespace bw::test {
 namespace {
@@ -116,6 +117,34 @@ TEST_P(EveryFinding, HasAFixThatMendsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, EveryFinding, ::testing::ValuesIn(kFixCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A map with nine connections, the most one can have, is offered no fix that adds a tenth.
+TEST(ProblemFixes, AddNoConnectionToAMapThatHasTheMostItCanHave) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.Connections(kDunmere, kCarrow) = kNoConnection;
+    int arrow = 40;
+    for (int to : {0, 1, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        if (ConnectionCount(campaign.tables.Connections, kDunmere) < kMaxConnections &&
+            campaign.tables.Connections(kDunmere, to) == kNoConnection)
+            campaign.tables.Connections(kDunmere, to) = arrow++;
+    }
+    ASSERT_EQ(ConnectionCount(campaign.tables.Connections, kDunmere), kMaxConnections);
+    const StrategicData data = Open(campaign);
+    const std::vector<CheckFinding> findings = CheckFindings(data);
+    const auto noWayBack = std::find_if(findings.begin(), findings.end(), [](const CheckFinding& f) {
+        return f.rule == CheckRule::NoArrowBack && f.map == kCarrow && f.destination == kDunmere;
+    });
+    ASSERT_NE(noWayBack, findings.end()) << CheckStrategicData(data);
+    for (const ProblemFix& fix : FixesFor(data, *noWayBack)) {
+        EXPECT_EQ(fix.label.find("Add the way back"), std::string::npos) << fix.label;
+        EXPECT_EQ(fix.label.find("Complete the link"), std::string::npos) << fix.label;
+        if (fix.kind == ProblemFix::Kind::Edit) {
+            StrategicData fixed = data;
+            ASSERT_TRUE(ApplyLinkEdit(fixed, fix.edit).ok());
+            EXPECT_LE(ConnectionCount(fixed.Connections, kDunmere), kMaxConnections) << fix.label;
+        }
+    }
+}
 
 TEST(FixAllLinks, CompletesEveryHalfMadeLinkWithASlotForEach) {
     Campaign campaign = BuildDemoCampaign();
