@@ -31,7 +31,8 @@ struct FileDialogSettings {
     int initialFilter = 0;         // index of the entry selected at first
     std::string initialFolder;     // "" for the system's choice
     std::string initialFile;       // the name the dialog starts with ("" for none)
-    std::string defaultExtension;  // e.g. ".BWP", added to a typed name without extension; "" for none
+    std::string defaultExtension;  // e.g. ".BWP", added to a name chosen to save to that does not end in it
+                                   // (in any letter case); "" for none
     bool fileMustExist = false;
     bool pathMustExist = false;
 };

@@ -239,14 +239,23 @@ TEST_F(QtFileDialogTest, TheOpenDialogRefusesAFileThatIsNotThereAndCancelGivesNo
     EXPECT_FALSE(dialogs_.ChooseFileToOpen(OpenSettings()).has_value());
 }
 
-TEST_F(QtFileDialogTest, TheSaveDialogAddsTheDefaultExtensionToANameTypedWithout) {
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-        TypeFileName(dialog, "Campaign");
-        Accept(dialog);
-    });
-    const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToSave(SaveSettings());
-    ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(chosen->title, "Campaign.BWP");
+TEST_F(QtFileDialogTest, TheSaveDialogAddsTheDefaultExtensionToANameThatDoesNotEndInIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Campaign", "Campaign.BWP"},
+        {"Campaign v1.2", "Campaign v1.2.BWP"},  // a dot in the name is no extension of the kind
+        {"notes.txt", "notes.txt.BWP"},
+        {"mod.bwp", "mod.bwp"},
+    };
+    for (const auto& [typed, saved] : cases) {
+        WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+            TypeFileName(dialog, typed);
+            Accept(dialog);
+        });
+        const std::optional<ChosenFile> chosen = dialogs_.ChooseFileToSave(SaveSettings());
+        ASSERT_TRUE(chosen.has_value()) << typed;
+        EXPECT_EQ(chosen->title, saved);
+        EXPECT_EQ(BaseName(chosen->path), saved);
+    }
 }
 
 // Qt's dialog looks the typed name up in the program's working folder when it decides whether the

@@ -165,15 +165,17 @@ std::optional<ChosenFile> QtDialogs::ChooseFile(const FileDialogSettings& settin
     }
     if (!settings.initialFolder.empty()) dialog.setDirectory(ToQString(settings.initialFolder));
     if (!settings.initialFile.empty()) dialog.selectFile(ToQString(settings.initialFile));
-    // Qt adds the suffix (without its dot) only to a name typed without one.
     if (!settings.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(settings.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     QString path = dialog.selectedFiles().first();
-    // Qt asks whether the typed name is a folder in the program's working folder, not in the folder
-    // shown, and leaves the suffix off when one of that name is there: add it here then.
-    if (save && !dialog.defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.') &&
-        !QFileInfo(path).isDir()) {
-        path += u'.' + dialog.defaultSuffix();
+    // Qt adds it only to a name without a dot ("Campaign v1.2" would stay without it, and be a file
+    // the program then does not open as its kind), and asks whether the typed name is a folder in the
+    // program's working folder, not in the folder shown, leaving it off when one of that name is
+    // there: so the name is given it here whenever it does not end in it.
+    const QString suffix = u'.' + dialog.defaultSuffix();
+    if (save && !dialog.defaultSuffix().isEmpty() &&
+        !QFileInfo(path).fileName().endsWith(suffix, Qt::CaseInsensitive) && !QFileInfo(path).isDir()) {
+        path += suffix;
     }
     path = QDir::toNativeSeparators(path);
     return ChosenFile{ToUtf8(path), ToUtf8(QFileInfo(path).fileName())};
