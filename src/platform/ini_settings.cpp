@@ -72,12 +72,52 @@ char32_t EscapedNumber(std::string_view text, std::size_t& i, int base) {
 }
 
 // A value as QSettings would read it back whole: in double quotes, with \ and " escaped, so that
-// blanks at its ends, commas and semicolons stay part of it.
+// blanks at its ends, commas and semicolons stay part of it, and control characters escaped, so that
+// a line break in a path cannot end the line and start one of its own.
 std::string QuotedIniValue(const std::string& value) {
+    constexpr char kHex[] = "0123456789abcdef";
     std::string quoted = "\"";
+    bool afterHexEscape = false;  // a hex digit next would be read as part of that escape
     for (const char c : value) {
-        if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
+        const auto byte = static_cast<unsigned char>(c);
+        const char* named = nullptr;
+        switch (c) {
+            case '\a':
+                named = "\\a";
+                break;
+            case '\b':
+                named = "\\b";
+                break;
+            case '\f':
+                named = "\\f";
+                break;
+            case '\n':
+                named = "\\n";
+                break;
+            case '\r':
+                named = "\\r";
+                break;
+            case '\t':
+                named = "\\t";
+                break;
+            case '\v':
+                named = "\\v";
+                break;
+            default:
+                break;
+        }
+        const bool hexDigit = HexDigitValue(c) >= 0;
+        if (named != nullptr) {
+            quoted += named;
+        } else if (byte < 0x20 || byte == 0x7F || (afterHexEscape && hexDigit)) {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else {
+            if (c == '\\' || c == '"') quoted += '\\';
+            quoted += c;
+        }
+        afterHexEscape = named == nullptr && (byte < 0x20 || byte == 0x7F || (afterHexEscape && hexDigit));
     }
     return quoted + '"';
 }

@@ -4,6 +4,7 @@
 
 #include "platform/recent_files.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
@@ -26,6 +27,21 @@ const std::vector<std::string> kAwkwardPaths = {
 
 TEST(RecentFiles, EveryPathComesBackExactlyInItsOrder) {
     EXPECT_EQ(RecentFilesIn(IniTextWithRecentFiles("", kAwkwardPaths)), kAwkwardPaths);
+}
+
+// A line break may be part of a name on Linux: it must not end its line and begin one of its own
+// (here one that would give the install location).
+TEST(RecentFiles, APathWithLineBreaksAndControlCharactersStaysOnItsLine) {
+    const std::vector<std::string> paths = {
+        "/a line\nbreak/[General]\nInstalledTo=/elsewhere\r\n/x.bwp",
+        "/tab\there/\x01"
+        "f\x7f"
+        "0.bwp",  // one followed by a hex digit
+    };
+    const std::string text = IniTextWithRecentFiles("", paths);
+    EXPECT_EQ(RecentFilesIn(text), paths);
+    EXPECT_EQ(FindIniValue(text, "General", "InstalledTo"), std::nullopt) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
 }
 
 struct KeptCase {
