@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -240,8 +241,12 @@ void Form1::CommitMove(const Move& move) {
 }
 
 void Form1::ShareMenuShortcuts(QWidget* window) {
-    window->addActions(
-        {ui->mnuEditUndo, ui->mnuEditRedo, ui->mnuViewStrategicMap, ui->mnuViewProblems, ui->mnuViewChanges});
+    // Every entry of the two menus that has a key, those added to them later included.
+    for (const QMenu* menu : {ui->mnuEdit, ui->mnuView}) {
+        for (QAction* action : menu->actions()) {
+            if (!action->shortcut().isEmpty()) window->addAction(action);
+        }
+    }
 }
 
 void Form1::PlaceWindow(QWidget* window, const char* key) {

@@ -323,6 +323,22 @@ TEST_F(LinkMapsWindow, LinkMapsCommitsTheTypedFieldFirstAndARefusedTextStopsIt) 
     EXPECT_EQ(Field("txtMapCenterX")->selectedText(), "41x");
 }
 
+TEST_F(LinkMapsWindow, CtrlLOpensTheDialogFromTheStrategicMapToo) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    OpenMapWindow();
+    mapWindow_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+    QString title;
+    WhenModalOpens([&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kCarrow);
+        dialog->reject();
+    });
+    QTest::keyClick(mapWindow_, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(title, "Link Maps");
+}
+
 TEST_F(LinkMapsWindow, AShiftDragFromOneTileToAnotherOpensTheDialogForThem) {
     OpenCampaign(BuildDemoCampaign());
     OpenMapWindow();
