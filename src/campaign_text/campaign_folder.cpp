@@ -79,9 +79,24 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
     if (Status made = CreateFolders(mapsFolder); !made) return made.error();
     CampaignTextWrite changes;
     std::set<std::string> kept;
+    Result<std::vector<std::string>> before = MapTextNames(mapsFolder);
+    if (!before) return before.error();
     for (const CampaignMapText& map : campaign.maps) {
         const std::string name = map.fileName + kJsonExtension;
         kept.insert(name);
+        // A map file renamed only in letter case: where the file system tells no case apart, the
+        // text of the old name is the file this one writes, and would keep the old name (so that the
+        // listing below would show it as the text of a map that is gone, and remove it). It goes
+        // first, and the text is written under the new name; its content is written whole anyway.
+        bool renamed = false;
+        for (const std::string& old : *before) {
+            const std::string oldPath = JoinPath(mapsFolder, old);
+            if (old != name && EqualsIgnoringCase(old, name) &&
+                SameFile(oldPath, JoinPath(mapsFolder, name))) {
+                if (Status removed = RemoveFile(oldPath); !removed) return removed.error();
+                renamed = true;
+            }
+        }
         std::string text;
         try {
             text = MapFileJson(map.records);
@@ -91,7 +106,7 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
         }
         Result<bool> written = WriteTextFile(JoinPath(mapsFolder, name), text);
         if (!written) return written.error();
-        if (*written) changes.written.push_back(MapTextLabel(map.fileName));
+        if (*written || renamed) changes.written.push_back(MapTextLabel(map.fileName));
     }
     Result<std::vector<std::string>> present = MapTextNames(mapsFolder);
     if (!present) return present.error();

@@ -9,6 +9,7 @@
 #include "campaign_fixture.h"
 #include "cli_run.h"
 #include "fixtures.h"
+#include "mapfiles/roster_scan.h"
 #include "platform/file_io.h"
 
 namespace bw {
@@ -97,6 +98,34 @@ TEST_P(ExportAgain, SaysWhatItWroteOrThatNothingNeededWriting) {
     EXPECT_EQ(again.out, WithFolder(GetParam().expected, text));
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(ChangedFiles(before, test::SnapshotFolder(text)), GetParam().changedFiles);
+}
+
+// Where the file system tells no letter case apart (Windows), the text written for a map file renamed
+// only in case is the text of its old name: it must end up under the new name, not be removed as
+// the text of a map that is gone.
+TEST(ExportAgainAfterARename, AMapFileRenamedOnlyInLetterCaseKeepsItsTextUnderTheNewName) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    const std::string text = JoinPath(root, "text");
+    ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), game).ok());
+    ASSERT_EQ(RunCliInProcess({"export", exe, "--out", text}).status, 0);
+    const std::string maps = JoinPath(game, kMapsFolderName);
+    // By way of another name: a rename to the same name in another case may do nothing there.
+    ASSERT_TRUE(RenameFile(JoinPath(maps, "Ashford.btd"), JoinPath(maps, "renaming")).ok());
+    ASSERT_TRUE(RenameFile(JoinPath(maps, "renaming"), JoinPath(maps, "ASHFORD.btd")).ok());
+
+    const CliRun again = RunCliInProcess({"export", exe, "--out", text});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+    Result<std::vector<FolderEntry>> listed = ListFolder(JoinPath(text, "maps"), nullptr);
+    ASSERT_TRUE(listed.ok());
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : *listed) names.push_back(entry.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "ASHFORD.btd.json"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Ashford.btd.json"), names.end());
+    const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
 }
 
 const ExportAgainCase kExportAgainCases[] = {
