@@ -454,7 +454,11 @@ TEST_F(StrategicMap, TheStatusLineSaysWhereThePointerIsAndWhereADragPutsItsShape
     };
     QWindow* handle = mapWindow_->windowHandle();
     QTest::mouseMove(handle, InWindow(QPointF(12, 20)));
+#ifndef _WIN32
+    // Under Wine the window system follows the real pointer, which is not over the window, and
+    // sends the view a Leave at once; the readout after the drop below shows the pointer there too.
     EXPECT_EQ(shows(QStringLiteral("Pointer at 12, 20")), "Pointer at 12, 20");
+#endif
 
     const QPointF cross = GrabPoint(MapItemKind::Hotspot, 5);
     const Hotspot before = data_.Hotspots[5];
