@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 
@@ -155,11 +156,18 @@ std::vector<std::uint8_t> MapFileImage(const CampaignMap& map) {
 }
 
 Status WriteCampaign(const Campaign& campaign, const std::string& folder) {
-    const std::string maps = JoinPath(folder, "Maps");
+    // What is there under a name that differs in letter case alone is written under that name, so
+    // that a case-sensitive folder does not end with both cc4.exe and CC4.EXE, maps and Maps.
+    const auto existing = [](const std::string& in, const std::string& name) {
+        const std::string found = FindNameIgnoringCase(in, name);
+        return JoinPath(in, found.empty() ? name : found);
+    };
+    const std::string found = FindMapsFolder(folder);
+    const std::string maps = found.empty() ? JoinPath(folder, kMapsFolderName) : found;
     if (Status s = CreateFolders(maps); !s) return s;
-    if (Status s = WriteFileReplacing(JoinPath(folder, kExeName), ExecutableImage(campaign)); !s) return s;
+    if (Status s = WriteFileReplacing(existing(folder, kExeName), ExecutableImage(campaign)); !s) return s;
     for (const CampaignMap& map : campaign.maps) {
-        if (Status s = WriteFileReplacing(JoinPath(maps, map.fileName), MapFileImage(map)); !s) return s;
+        if (Status s = WriteFileReplacing(existing(maps, map.fileName), MapFileImage(map)); !s) return s;
     }
     return {};
 }

@@ -34,7 +34,8 @@ std::vector<std::uint8_t> ExecutableImage(const Campaign& campaign);
 // One map file's bytes: its records followed by its trailing filler.
 std::vector<std::uint8_t> MapFileImage(const CampaignMap& map);
 
-// Writes folder/CC4.EXE and folder/Maps/<each map>, creating the folders.
+// Writes folder/CC4.EXE and folder/Maps/<each map>, creating the folders; a file or the folder that
+// is there under the same name in another letter case is written under its own name.
 Status WriteCampaign(const Campaign& campaign, const std::string& folder);
 
 }  // namespace bw

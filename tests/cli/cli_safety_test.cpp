@@ -98,6 +98,27 @@ TEST_F(CliSafety, DemoReplacesNothingWithoutForceAndBacksUpWithIt) {
     EXPECT_EQ(test::ReadBytes(exe_), ExecutableImage(BuildDemoCampaign()));
 }
 
+// Files in the way under names in another letter case are replaced under their own names: a
+// case-sensitive folder must not end with both cc4.exe and CC4.EXE, maps and Maps.
+TEST_F(CliSafety, DemoWithForceReplacesFilesNamedInAnotherCaseUnderTheirNames) {
+    const std::string folder = test::FreshFolder("-cased");
+    ASSERT_TRUE(CreateFolders(JoinPath(folder, "maps")).ok());
+    test::WriteBytes(JoinPath(folder, "cc4.exe"), std::vector<std::uint8_t>(2000, 9));
+    test::WriteBytes(JoinPath(JoinPath(folder, "maps"), "ashford.btd"), {4, 5, 6});
+    const CliRun forced = RunCliInProcess({"demo", folder, "--force"});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    Result<std::vector<FolderEntry>> top = ListFolder(folder);
+    ASSERT_TRUE(top.ok());
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : *top) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"cc4.exe", "cc4.exe.bak", "maps"}));
+    const Campaign demo = BuildDemoCampaign();
+    EXPECT_EQ(test::ReadBytes(JoinPath(folder, "cc4.exe")), ExecutableImage(demo));
+    EXPECT_EQ(test::ReadBytes(JoinPath(JoinPath(folder, "maps"), "ashford.btd")), MapFileImage(demo.maps[0]));
+    EXPECT_EQ(RunCliInProcess({"check", JoinPath(folder, "cc4.exe")}).status, 0);
+}
+
 // A file of another length that has the extension (a renamed executable, say) is no patch file: a
 // command that writes the tables whole would cut it to 11,212 bytes.
 TEST_F(CliSafety, NoCommandReplacesAFileOfAnotherLengthThatHasThePatchExtension) {
