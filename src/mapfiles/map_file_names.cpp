@@ -36,8 +36,9 @@ std::optional<std::string> BaseFileNameProblem(std::string_view name) {
     static constexpr std::string_view kDeviceNames[] = {
         "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
         "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    const std::string_view stem = name.substr(0, name.find('.'));  // "nul.x" is the device too
     for (const std::string_view device : kDeviceNames) {
-        if (EqualsIgnoringCase(name, device)) {
+        if (EqualsIgnoringCase(stem, device)) {
             return "\"" + std::string(name) + "\" is the name of a device on Windows, not of a file";
         }
     }
