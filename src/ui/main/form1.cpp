@@ -146,10 +146,12 @@ Form1::Form1(StrategicData& model, Dialogs& dialogs, InstallLocation& installLoc
     ui->mnuEditRedo->setEnabled(false);
     connect(ui->mnuEditUndo, &QAction::triggered, this, &Form1::mnuEditUndo_Click);
     connect(ui->mnuEditRedo, &QAction::triggered, this, &Form1::mnuEditRedo_Click);
-    // The unsaved-changes flag follows the history: set by every step made, undone or redone, and
-    // clear again when the history is back at the state of the last save or open.
+    // The unsaved-changes flag follows the history: after every step made, undone or redone, and
+    // after a save, it says whether the tables differ from the file as last opened or saved. So
+    // steps that together put every value back (a revert, an undo of it, an edit and its opposite)
+    // leave nothing unsaved, wherever in the history they are.
     const auto followHistory = [this] {
-        data_.Dirty = !history_.isClean();
+        data_.Dirty = TablesOf(data_) != savedTables_;
         ShowFileState();
     };
     connect(&history_, &QUndoStack::indexChanged, this, followHistory);

@@ -209,8 +209,6 @@ void Form1::RevertChanges(const QString& what, const std::vector<ChangeLine>& li
     RecordEdit(what, target, [&] {
         for (const ChangeLine& line : lines) RevertChange(line, data_);
     });
-    // Back as saved is nothing unsaved, as an undo back to the save is; undoing the revert is not.
-    if (TablesOf(data_) == savedTables_) history_.setClean();
     ShowAfterStep(target);
 }
 

@@ -99,6 +99,13 @@ TEST_F(UnsavedChangesList, RevertPutsBackOneChangeAndRevertAllEveryOneAsStepsOfT
     ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
     EXPECT_EQ(Texts(changesWindow_->List()), top);
     EXPECT_TRUE(data_.Dirty);
+
+    // Undone back to the file as opened, past the revert: nothing unsaved either.
+    auto* undo = window_->findChild<QAction*>("mnuEditUndo");
+    while (undo->isEnabled()) ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_FALSE(window_->isWindowModified());
 }
 
 // Compared with another file, the window lists how the tables differ from it, Take sets a value as
