@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "platform/qt/qt_text.h"
+#include "ui/main/connections.h"
 #include "ui/main/form1.h"
 #include "ui/main/table_undo.h"
 #include "ui/main/window_places.h"
@@ -201,6 +202,19 @@ bool Form1::Pick(const MapPick& pick) {
 
 void Form1::RevertChanges(const QString& what, const std::vector<ChangeLine>& lines) {
     if (lines.empty() || !CommitFocusedField(/*fromOtherWindow=*/true)) return;
+    // A connection put back (or taken from another file) must not give a map more than it may have,
+    // which the Add button and Link Maps refuse too.
+    StrategicData after = data_;
+    for (const ChangeLine& line : lines) RevertChange(line, after);
+    for (int map = 0; map < kMapCount; ++map) {
+        const int count = ConnectionCount(after.Connections, map);
+        if (count > kMaxConnections && count > ConnectionCount(data_.Connections, map)) {
+            dialogs_.ShowMessage(ToUtf8(MapText(map)) + " would have " + std::to_string(count) +
+                                 " connections, more than the " + std::to_string(kMaxConnections) +
+                                 " one map can have; nothing was changed.");
+            return;
+        }
+    }
     // An undo or redo shows the first line's map, connection or arrow; a connection put back is there.
     const ChangeLine& first = lines.front();
     const bool connection = first.difference.table == TableDifference::Table::Connection;

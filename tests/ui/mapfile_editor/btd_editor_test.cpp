@@ -508,7 +508,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsafeName{"a\"b", "\"\"\""}, UnsafeName{"a|b", "\"|\""}, UnsafeName{"a?b", "\"?\""},
                       UnsafeName{"a*b", "\"*\""}, UnsafeName{"tab\tname", "control character U+0009"},
                       UnsafeName{"con", "a device on Windows"}, UnsafeName{"LPT1", "a device on Windows"},
-                      UnsafeName{"nul.x", "a device on Windows"}, UnsafeName{"COM1.a", "a device on Windows"}));
+                      UnsafeName{"nul.x", "a device on Windows"},
+                      UnsafeName{"COM1.a", "a device on Windows"}));
 
 struct UnstorableText {
     const char* label;

@@ -12,6 +12,7 @@
 #include "fixtures.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
+#include "ui/main/connections.h"
 
 namespace bw::test {
 namespace {
@@ -106,6 +107,37 @@ TEST_F(UnsavedChangesList, RevertPutsBackOneChangeAndRevertAllEveryOneAsStepsOfT
     EXPECT_EQ(TablesOf(data_), campaign.tables);
     EXPECT_FALSE(data_.Dirty);
     EXPECT_FALSE(window_->isWindowModified());
+}
+
+// A connection taken from another file (or put back) that would give a map a tenth is refused, as
+// the Add button refuses it.
+TEST_F(UnsavedChangesList, NoRevertOrTakeGivesAMapMoreConnectionsThanItMayHave) {
+    Campaign campaign = BuildDemoCampaign();
+    for (int to = 1; ConnectionCount(campaign.tables.Connections, 0) < kMaxConnections; ++to) {
+        if (campaign.tables.Connections(0, to) == kNoConnection) campaign.tables.Connections(0, to) = 40 + to;
+    }
+    OpenCampaign(campaign);
+    ExeTables other = campaign.tables;
+    int free = 1;
+    while (other.Connections(0, free) != kNoConnection) ++free;
+    other.Connections(0, free) = 70;
+    ASSERT_EQ(ConnectionCount(other.Connections, 0), kMaxConnections + 1);
+    const std::string otherPath = JoinPath(folder_, "other.bwp");
+    const TablesImage image = EncodeTables(other);
+    WriteBytes(otherPath, std::vector<std::uint8_t>(image.begin(), image.end()));
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    dialogs_.WillChoose(ChosenFile{otherPath, "other.bwp"});
+    changesWindow_->CompareButton()->click();
+    ASSERT_EQ(changesWindow_->List()->count(), 1);
+
+    changesWindow_->RevertAllButton()->click();
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(
+        dialogs_.Messages()[0],
+        "000 Ashford.btd would have 10 connections, more than the 9 one map can have; nothing was changed.");
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
+    EXPECT_FALSE(data_.Dirty);
+    EXPECT_FALSE(window_->findChild<QAction*>("mnuEditUndo")->isEnabled()) << "no step was recorded";
 }
 
 // Compared with another file, the window lists how the tables differ from it, Take sets a value as
