@@ -255,15 +255,19 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     std::string mapsFolder = FindMapsFolder(gameFolder_);
     if (mapsFolder.empty()) mapsFolder = JoinPath(gameFolder_, kMapsFolderName);
     const std::string fileName = baseFileName + kMapFileExtension;
-    const std::string existing = FindNameIgnoringCase(mapsFolder, fileName);
+    const std::string oldName =
+        sourceFileName_.empty() ? std::string() : FindNameIgnoringCase(mapsFolder, sourceFileName_);
+    // The name of the file the dialog was opened on, in any case, is that file, even where another
+    // file beside it has the name in another case (a case-sensitive disk can hold both).
+    const std::string existing = !oldName.empty() && EqualsIgnoringCase(oldName, fileName)
+                                     ? oldName
+                                     : FindNameIgnoringCase(mapsFolder, fileName);
     const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
 
     // Anything at the path counts, a hidden file (".btd" from an empty name) included.
     const bool replacing = PathExists(target);
     // A new base name writes a second file; the one the dialog was opened on stays, and the next
     // scan lists both with the same index.
-    const std::string oldName =
-        sourceFileName_.empty() ? std::string() : FindNameIgnoringCase(mapsFolder, sourceFileName_);
     const bool renamed = !oldName.empty() && !EqualsIgnoringCase(oldName, BaseName(target));
     if (renamed) {
         const std::string question =

@@ -405,6 +405,31 @@ TEST_F(BtdEditorTest, ANameDifferingOnlyInCaseReplacesTheExistingFile) {
               "ASHFORD");
 }
 
+// A case-sensitive disk can hold Ashford.btd and ASHFORD.btd, two maps; saving the second under
+// its own name in another case ("Ashford", as its base name field may say) writes the second.
+TEST_F(BtdEditorTest, SavingAMapUnderItsOwnNameInAnotherCaseWritesItsFileNotTheOtherOne) {
+    CampaignMap second = campaign_.maps[1];
+    second.fileName = "ASHFORD.btd";
+    second.records.Header.MapIndex = 12;
+    campaign_.maps.push_back(second);
+    WriteFixture();
+    if (!PathExists(MapPath("Ashford.btd")) || SameFile(MapPath("Ashford.btd"), MapPath("ASHFORD.btd")))
+        GTEST_SKIP() << "needs a case-sensitive file system";
+    const std::vector<std::string>& roster = data_.Roster.Texts();
+    const auto entry = std::find(roster.begin(), roster.end(), "012 ASHFORD.btd");
+    ASSERT_NE(entry, roster.end());
+    Load(static_cast<int>(entry - roster.begin()), *entry);
+    const std::vector<std::uint8_t> ashford = test::ReadBytes(MapPath("Ashford.btd"));
+
+    dialogs_.WillAnswer(Answer::Yes);
+    ASSERT_EQ(editor_.SaveBtd("Ashford", "Another briefing", editor_.AxisBriefText()), SaveOutcome::Saved);
+    EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{"Replace existing " + MapPath("ASHFORD.btd") + "?"});
+    EXPECT_EQ(test::ReadBytes(MapPath("Ashford.btd")), ashford) << "the other map's file";
+    const BtdRecords written = DecodeBtdRecords(test::ReadBytes(MapPath("ASHFORD.btd")));
+    EXPECT_EQ(written.Header.MapIndex, 12);
+    EXPECT_EQ(TrimAtNull(written.Text.AlliedBriefing), "Another briefing");
+}
+
 TEST_F(BtdEditorTest, AnEmptyNameWritesDotBtdAndAsksBeforeReplacingIt) {
     Open();
     dialogs_.WillAnswer(Answer::Yes);  // a new name: Ashford.btd stays beside it
