@@ -156,9 +156,8 @@ void AddImportCommand(CommandSet& commands, CliContext& cli) {
         "Read a campaign's text files from FOLDER (as export writes them), check them, and write what "
         "changed: the tables into the executable in place (backed up first) or into a patch file, whole, and "
         "each changed map file as the map file editor saves it (backed up first). Nothing is written when "
-        "any "
-        "value is refused or the check finds a problem. Exit 0 when written (or nothing to write), 1 when "
-        "refused, 2 when a file cannot be read or written.");
+        "any value is refused or the check finds a problem. Exit 0 when written (or nothing to write), 1 "
+        "when refused, 2 when a file cannot be read or written.");
     sub->Option("FOLDER", options->folder, "the folder holding campaign.json and maps/")->Required();
     sub->Option("--into", options->into, "the executable (CC4.EXE) or the patch file (.bwp) to write")
         ->Required();

@@ -168,11 +168,11 @@ Status WriteCampaign(const Campaign& campaign, const std::string& folder) {
     if (Status s = WriteFileReplacing(existing(folder, kExeName), ExecutableImage(campaign)); !s) return s;
     for (const CampaignMap& map : campaign.maps) {
         // Unless that name is another map's of the campaign (which then has a file of its own).
-        const bool another =
-            std::any_of(campaign.maps.begin(), campaign.maps.end(), [&](const CampaignMap& m) {
-                return &m != &map && JoinPath(maps, m.fileName) == existing(maps, map.fileName);
-            });
-        const std::string path = another ? JoinPath(maps, map.fileName) : existing(maps, map.fileName);
+        const std::string there = existing(maps, map.fileName);
+        const bool another = std::any_of(
+            campaign.maps.begin(), campaign.maps.end(),
+            [&](const CampaignMap& m) { return &m != &map && JoinPath(maps, m.fileName) == there; });
+        const std::string path = another ? JoinPath(maps, map.fileName) : there;
         if (Status s = WriteFileReplacing(path, MapFileImage(map)); !s) return s;
     }
     return {};

@@ -76,40 +76,19 @@ char32_t EscapedNumber(std::string_view text, std::size_t& i, int base) {
 // a line break in a path cannot end the line and start one of its own.
 std::string QuotedIniValue(const std::string& value) {
     constexpr char kHex[] = "0123456789abcdef";
+    constexpr std::string_view kNamed = "\a\b\f\n\r\t\v";  // written as \a \b \f \n \r \t \v
+    constexpr std::string_view kNames = "abfnrtv";
     std::string quoted = "\"";
     bool afterHexEscape = false;  // a hex digit next would be read as part of that escape
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        const char* named = nullptr;
-        switch (c) {
-            case '\a':
-                named = "\\a";
-                break;
-            case '\b':
-                named = "\\b";
-                break;
-            case '\f':
-                named = "\\f";
-                break;
-            case '\n':
-                named = "\\n";
-                break;
-            case '\r':
-                named = "\\r";
-                break;
-            case '\t':
-                named = "\\t";
-                break;
-            case '\v':
-                named = "\\v";
-                break;
-            default:
-                break;
-        }
-        const bool hexDigit = HexDigitValue(c) >= 0;
-        if (named != nullptr) {
-            quoted += named;
-        } else if (byte < 0x20 || byte == 0x7F || (afterHexEscape && hexDigit)) {
+        const std::size_t named = kNamed.find(c);
+        const bool hexEscape = named == std::string_view::npos &&
+                               (byte < 0x20 || byte == 0x7F || (afterHexEscape && HexDigitValue(c) >= 0));
+        if (named != std::string_view::npos) {
+            quoted += '\\';
+            quoted += kNames[named];
+        } else if (hexEscape) {
             quoted += "\\x";
             quoted += kHex[byte >> 4];
             quoted += kHex[byte & 0xF];
@@ -117,7 +96,7 @@ std::string QuotedIniValue(const std::string& value) {
             if (c == '\\' || c == '"') quoted += '\\';
             quoted += c;
         }
-        afterHexEscape = named == nullptr && (byte < 0x20 || byte == 0x7F || (afterHexEscape && hexDigit));
+        afterHexEscape = hexEscape;
     }
     return quoted + '"';
 }

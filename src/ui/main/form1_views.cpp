@@ -220,9 +220,7 @@ void Form1::RevertChanges(const QString& what, const std::vector<ChangeLine>& li
     const bool connection = first.difference.table == TableDifference::Table::Connection;
     const StepTarget target{first.target.map, connection && first.target.map >= 0 ? first.difference.to : -1,
                             first.target.arrow};
-    RecordEdit(what, target, [&] {
-        for (const ChangeLine& line : lines) RevertChange(line, data_);
-    });
+    RecordEdit(what, target, [&] { AssignTables(data_, TablesOf(after)); });
     ShowAfterStep(target);
 }
 

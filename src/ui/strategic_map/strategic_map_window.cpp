@@ -190,6 +190,7 @@ void StrategicMapWindow::UsePicture(const ChosenFile& file) {
     choice_.path = file.path;
     choice_.shown = true;
     FollowPicture();
+    StoreMapPicture(settingsFile_, choice_);
     QString shown = QStringLiteral("Showing ") + ToQString(file.title) + QStringLiteral(" under the map");
     if (read->original != picture_.size()) {
         shown += QStringLiteral(", fitted from %1 x %2 pixels to the screen's %3 x %4")
@@ -204,11 +205,13 @@ void StrategicMapWindow::UsePicture(const ChosenFile& file) {
 void StrategicMapWindow::ShowPicture(bool shown) {
     choice_.shown = shown;
     FollowPicture();
+    StoreMapPicture(settingsFile_, choice_);
 }
 
 void StrategicMapWindow::SetPictureOpacity(int percent) {
     choice_.opacity = percent;
     FollowPicture();
+    if (!pictureOpacity_->isSliderDown()) StoreMapPicture(settingsFile_, choice_);
 }
 
 void StrategicMapWindow::FollowPicture() {
@@ -219,7 +222,6 @@ void StrategicMapWindow::FollowPicture() {
     showPicture_->setChecked(showing);
     pictureOpacity_->setEnabled(showing);
     pictureOpacity_->setValue(choice_.opacity);
-    if (!pictureOpacity_->isSliderDown()) StoreMapPicture(settingsFile_, choice_);
 }
 
 void StrategicMapWindow::Sync() {

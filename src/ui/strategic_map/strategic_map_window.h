@@ -54,7 +54,7 @@ class StrategicMapWindow : public QMainWindow {
     void AddPictureTools(QToolBar* tools);
     // Shows the view's readout in the status line, at most every kReadoutMs.
     void ReadOut(const QString& text);
-    // Brings the scene, the tools and the settings file up to choice_ and picture_.
+    // Brings the scene and the tools up to choice_ and picture_.
     void FollowPicture();
 
     CampaignHost& host_;
