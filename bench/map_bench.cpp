@@ -28,6 +28,7 @@
 #include "platform/qt/field_commit_guard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "ui/main/form1.h"
+#include "ui/strategic_map/map_scene.h"
 #include "ui/strategic_map/map_view.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
@@ -82,6 +83,60 @@ class BareScene {
     bool step_ = false;
 };
 
+// The map whose tile and hotspot the drags move: one in the middle of the grid, linked both ways to
+// four neighbours.
+constexpr int kDraggedMap = 24;
+
+// The least a hotspot's drag step can cost while its cross and links are drawn as they are: the same
+// shapes moved in a view of the same size whose scene holds nothing else but the screen and its
+// grid, as if everything that does not move were one picture that costs nothing to draw again.
+class DraggedShapesAlone {
+  public:
+    DraggedShapesAlone(const StrategicData& data, int map, QSize viewSize, const QRectF& sceneRect)
+        : data_(data), map_(map) {
+        view_.setScene(&scene_);
+        view_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        view_.setOptimizationFlag(QGraphicsView::DontSavePainterState);
+        view_.setWindowTitle("dragged shapes alone");
+        view_.resize(viewSize);
+        view_.move(0, 0);
+        view_.show();
+        view_.fitInView(sceneRect, Qt::KeepAspectRatio);
+        Show();
+    }
+
+    bool Move() {
+        step_ = !step_;
+        data_.Hotspots[static_cast<std::size_t>(map_)].X += step_ ? 10 : -10;
+        Show();
+        Settle();
+        return true;
+    }
+
+    bool Exposed() { return QTest::qWaitForWindowExposed(&view_); }
+    int Links() const { return static_cast<int>(scene_.Shown().links.size()); }
+
+  private:
+    // Only the hotspot and the links that end at it.
+    void Show() {
+        StrategicScene all = BuildStrategicScene(data_);
+        StrategicScene dragged;
+        for (const HotspotShape& h : all.hotspots) {
+            if (h.map == map_) dragged.hotspots.push_back(h);
+        }
+        for (const LinkShape& l : all.links) {
+            if (l.from == map_ || l.to == map_) dragged.links.push_back(l);
+        }
+        scene_.Show(std::move(dragged), MapHighlight{});
+    }
+
+    StrategicData data_;
+    int map_;
+    MapScene scene_;
+    QGraphicsView view_;
+    bool step_ = false;
+};
+
 // The two maps the selection change goes back and forth between.
 constexpr int kSelectedMaps[] = {10, 30};
 
@@ -92,6 +147,7 @@ struct Session {
     std::unique_ptr<Form1> form;
     StrategicMapWindow* map = nullptr;
     std::unique_ptr<BareScene> bare;
+    std::unique_ptr<DraggedShapesAlone> draggedAlone;
     bool dragging = false;
     bool dragStep = false;
     int selected = 0;
@@ -120,13 +176,16 @@ struct Session {
         bare = std::make_unique<BareScene>(static_cast<int>(View()->scene()->items().size()),
                                            View()->viewport()->size(), View()->sceneRect());
         if (!bare->Exposed()) return false;
+        draggedAlone = std::make_unique<DraggedShapesAlone>(data, kDraggedMap, View()->viewport()->size(),
+                                                            View()->sceneRect());
+        if (!draggedAlone->Exposed()) return false;
         map->raise();
         map->activateWindow();
         // The pointer over the map, as it is while the user drags there.
         QCursor::setPos(View()->viewport()->mapToGlobal(View()->viewport()->rect().center()));
         Settle();
-        std::printf("map scene: %d items; pointer over the map: %s\n",
-                    static_cast<int>(View()->scene()->items().size()),
+        std::printf("map scene: %d items; links of the dragged hotspot: %d; pointer over the map: %s\n",
+                    static_cast<int>(View()->scene()->items().size()), draggedAlone->Links(),
                     View()->viewport()->rect().contains(View()->viewport()->mapFromGlobal(QCursor::pos()))
                         ? "yes"
                         : "NO");
@@ -152,7 +211,7 @@ struct Session {
         if (dragging && from != grab) EndDrag();
         grab = from;
         if (!dragging) {
-            form->findChild<QListWidget*>("lstMaps")->setCurrentRow(24);
+            form->findChild<QListWidget*>("lstMaps")->setCurrentRow(kDraggedMap);
             Settle();
             QTest::mousePress(map->windowHandle(), Qt::LeftButton, {}, InWindow(grab));
             Settle();
@@ -167,7 +226,7 @@ struct Session {
     void EndDrag() {
         if (!dragging) return;
         QTest::mouseRelease(map->windowHandle(), Qt::LeftButton, {},
-                            InWindow(Hotspot(24) + QPointF(dragStep ? 14 : 4, 0)));
+                            InWindow(Hotspot(kDraggedMap) + QPointF(dragStep ? 14 : 4, 0)));
         dragging = false;
         Settle();
     }
@@ -252,10 +311,10 @@ int main(int argc, char** argv) {
     Session* s = &session;
     const auto bareMove = [s] { return s->bare->Move(); };
     // A tile moves its rectangle and label; a hotspot moves its cross and the links that end at it.
-    Comparison dragTile{"map-drag-step-tile", [s] { return s->DragStep(s->TilePoint(24)); }, bareMove, 1.5,
-                        4e-3};
-    Comparison dragHotspot{"map-drag-step-hotspot", [s] { return s->DragStep(s->Hotspot(24)); }, bareMove,
-                           1.5, 4e-3};
+    Comparison dragTile{"map-drag-step-tile", [s] { return s->DragStep(s->TilePoint(kDraggedMap)); },
+                        bareMove, 1.5, 4e-3};
+    Comparison dragHotspot{"map-drag-step-hotspot", [s] { return s->DragStep(s->Hotspot(kDraggedMap)); },
+                           bareMove, 1.5, 4e-3};
     Comparison select{"map-selection-change", [s] { return s->FollowSelection(); }, bareMove, 1.5, 4e-3};
     select.oursSetUp = [s] { s->SelectWithoutTelling(); };
     Comparison commit{"field-commit-both-windows", [s] { return s->Commit(); }, bareMove, 2.0};
@@ -267,5 +326,9 @@ int main(int argc, char** argv) {
     // For reference: the least a selection change can cost, whatever its restyle costs.
     Comparison repaintOnly{"map-selection-repaint-only", [s] { return s->RepaintSelectionPlaces(); },
                            bareMove, kNoGoal};
-    return RunComparisons(argc, argv, {dragTile, dragHotspot, select, commit, tabAlone, repaintOnly});
+    // For reference: the hotspot's cross and links moved with nothing else to draw again around them.
+    Comparison draggedAlone{"map-drag-step-hotspot-shapes-alone", [s] { return s->draggedAlone->Move(); },
+                            bareMove, kNoGoal};
+    return RunComparisons(argc, argv,
+                          {dragTile, dragHotspot, select, commit, tabAlone, repaintOnly, draggedAlone});
 }
