@@ -174,7 +174,10 @@ Result<VictoryLocations> WithExit(const StrategicData& data, const ListedMapFile
     Result<std::string> name = Utf8ToAnsi(exit.name);
     if (!name)
         return Error{"", "The name of the " + where + " cannot be saved: " + name.error().reason + "."};
-    if (name->size() > static_cast<std::size_t>(kVictoryLocationNameTypingLimit)) {
+    // An exit kept with its name keeps its name field byte for byte, also one longer than typing allows
+    // or with bytes after the name's end; only a name proposed or typed is stored anew.
+    const bool keptName = IsExitTo(slot, other) && *name == TrimAtNull(slot.Name);
+    if (!keptName && name->size() > static_cast<std::size_t>(kVictoryLocationNameTypingLimit)) {
         return Error{"", "The name of the " + where + " is longer than " +
                              std::to_string(kVictoryLocationNameTypingLimit) + " characters."};
     }
@@ -183,7 +186,7 @@ Result<VictoryLocations> WithExit(const StrategicData& data, const ListedMapFile
     }
     slot.TypeCode = kExitLocationType;
     slot.Destination = static_cast<std::uint8_t>(other);
-    StoreFixedText(*name, slot.Name);
+    if (!keptName) StoreFixedText(*name, slot.Name);
     slot.TileX = static_cast<std::uint8_t>(exit.tileX);
     slot.TileY = static_cast<std::uint8_t>(exit.tileY);
     return slots;

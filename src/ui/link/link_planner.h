@@ -18,7 +18,8 @@ namespace bw {
 // The victory location of one map's file that becomes its exit to the other map.
 struct ExitChoice {
     int slot = -1;     // 0..9
-    std::string name;  // UTF-8; at most 19 characters of the 8-bit character set
+    std::string name;  // UTF-8; at most 19 characters of the 8-bit character set, unless it is the
+                       // name of an exit kept as it is (its name field is then left untouched)
     int tileX = 0;     // 0..255, as a map file holds them
     int tileY = 0;
     friend bool operator==(const ExitChoice&, const ExitChoice&) = default;
@@ -97,7 +98,8 @@ Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, i
 // The edit that makes the choice, or the message that says why it cannot be made (the proposal's
 // refusals, and a choice out of range: an arrow or slot that does not exist, a slot that is another
 // map's exit, a name the map file cannot hold, a tile past 255, an arrow rectangle that the save
-// check would refuse).
+// check would refuse). An exit to the other map that keeps its name keeps its whole name field, so a
+// pair linked already gives an empty edit.
 Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const LinkChoice& choice);
 
 // The edit that unlinks a and b: both connections removed and every exit between them made an unused

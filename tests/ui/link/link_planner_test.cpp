@@ -6,7 +6,9 @@
 #include "ui/link/link_planner.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <string_view>
 
 #include "check/consistency_check.h"
 #include "fault_sweep.h"
@@ -77,6 +79,59 @@ TEST(LinkProposal, OfAHalfMadeLinkKeepsWhatIsThere) {
     EXPECT_EQ(edit->files[0].before.map, kCarrow);
     EXPECT_EQ(edit->connections, (std::vector<ConnectionChange>{{kFenwick, kCarrow, kDemoArrowsUsed}}));
 }
+
+// An exit the link keeps is left byte for byte as the map file has it, whatever its name field holds:
+// Ashford's slot 0 is its exit to Bellmoor, and Bellmoor's slot 0 its exit back.
+struct KeptExitCase {
+    const char* name;
+    std::array<char, 20> ashfordName;  // the whole name field of Ashford's exit
+    bool bellmoorExit;                 // Bellmoor's exit back is there (else an objective)
+};
+
+std::array<char, 20> NameField(std::string_view bytes) {
+    std::array<char, 20> field{};
+    std::copy(bytes.begin(), bytes.end(), field.begin());
+    return field;
+}
+
+const KeptExitCase kKeptExits[] = {
+    {"BytesAfterTheNamesEnd", NameField(std::string_view("Road to Bellmoor\0xyz", 20)), true},
+    {"TwentyCharactersWithoutAnEnd", NameField("Bellmoor by the mill"), true},
+    {"TwentyCharactersWhileTheWayBackIsMade", NameField("Bellmoor by the mill"), false},
+};
+
+class KeptExit : public ::testing::TestWithParam<KeptExitCase> {};
+
+TEST_P(KeptExit, IsNotWrittenAgain) {
+    const KeptExitCase& c = GetParam();
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps[0].records.Locations[0].Name = c.ashfordName;
+    if (!c.bellmoorExit) campaign.maps[1].records.Locations[0].TypeCode = 100;
+    Opened o = Open(campaign);
+    MapFileCache files;
+    Result<LinkChoice> choice = ProposeLink(o.data, files, 0, 1);
+    ASSERT_TRUE(choice.ok()) << choice.error().reason;
+    Result<LinkEdit> edit = PlanLink(o.data, files, *choice);
+    ASSERT_TRUE(edit.ok()) << edit.error().reason;
+    std::vector<int> written;
+    for (const MapFileChange& file : edit->files) written.push_back(file.before.map);
+    EXPECT_EQ(written, c.bellmoorExit ? std::vector<int>{} : std::vector<int>{1});
+    if (c.bellmoorExit) {
+        EXPECT_TRUE(edit->Empty());
+        EXPECT_EQ(edit->unchanged,
+                  "Nothing to write: Link 000 Ashford.btd \xE2\x86\x94 001 Bellmoor.btd is there already.");
+    }
+    // A name typed into its place is held to the typing limit, as any typed name is.
+    choice->exit.name = "Bellmoor by the mill";
+    if (TrimAtNull(c.ashfordName) != choice->exit.name) {
+        Result<LinkEdit> typed = PlanLink(o.data, files, *choice);
+        ASSERT_FALSE(typed.ok());
+        EXPECT_NE(typed.error().reason.find("longer than 19 characters"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KeptExit, ::testing::ValuesIn(kKeptExits),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Where an unused arrow (a 1 x 1 dot in the corner) is put: between the two maps, the two directions
 // on either side of the line between them, inside the screen, in the size the arrows in use have.
