@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "check/consistency_check.h"
 #include "cli/cli_ask.h"
@@ -45,18 +46,33 @@ std::optional<int> NumberIn(const std::string& text, int last) {
     return value <= last ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument) {
+Result<int> MapNamed(const MapRoster& roster, const std::string& argument) {
+    const Error none{"", "no map of the map list is \"" + argument +
+                             "\"; name a map by its index (5 or 005) or its map file (Fenwick.btd)"};
     if (const std::optional<int> index = NumberIn(argument, 999)) {
         for (int p = 0; p < roster.Count(); ++p) {
             if (MapIndexFromItem(roster.At(p)) == *index) return p;
         }
-        return std::nullopt;
+        return none;
     }
+    std::vector<int> exact;
+    std::vector<int> caseBlind;
     for (int p = 0; p < roster.Count(); ++p) {
         const std::string name = RosterFileName(roster.At(p));
-        if (EqualsIgnoringCase(name, argument) || EqualsIgnoringCase(Stem(name), argument)) return p;
+        if (name == argument || Stem(name) == argument) exact.push_back(p);
+        if (EqualsIgnoringCase(name, argument) || EqualsIgnoringCase(Stem(name), argument))
+            caseBlind.push_back(p);
     }
-    return std::nullopt;
+    const std::vector<int>& matches = exact.empty() ? caseBlind : exact;
+    if (matches.empty()) return none;
+    if (matches.size() == 1) return matches.front();
+    std::string names;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (i > 0) names += i + 1 == matches.size() ? " and " : ", ";
+        names += roster.At(matches[i]);
+    }
+    return Error{"", "\"" + argument + "\" names more than one map: " + names +
+                         "; name it by its index or by its map file's name in its own letter case"};
 }
 
 int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::string& b,
@@ -66,12 +82,11 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
     if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err, &scan))
         return *failed;
     if (RefusedAsNoPatchFile(data.OpenedPath, cli.err)) return kExitReadFailure;
-    const std::optional<int> mapA = MapNamed(data.Roster, a);
-    const std::optional<int> mapB = MapNamed(data.Roster, b);
-    for (const auto& [map, argument] : {std::pair{mapA, a}, std::pair{mapB, b}}) {
-        if (!map) {
-            cli.err << "error: no map of the map list is \"" << EscapeControlCharacters(argument)
-                    << "\"; name a map by its index (5 or 005) or its map file (Fenwick.btd)\n";
+    const Result<int> mapA = MapNamed(data.Roster, a);
+    const Result<int> mapB = MapNamed(data.Roster, b);
+    for (const Result<int>* map : {&mapA, &mapB}) {
+        if (!*map) {
+            cli.err << "error: " << EscapeControlCharacters(map->error().reason) << '\n';
             return kExitUsage;
         }
     }

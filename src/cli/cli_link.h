@@ -9,13 +9,17 @@
 
 #include "cli/commands.h"
 #include "model/strategic_data.h"
+#include "platform/result.h"
 #include "ui/link/link_edit.h"
 
 namespace bw::cli {
 
 // The map list position a command-line argument names: a map index ("5", "005") or a map file's name
-// ("Fenwick.btd", also without the extension, in any letter case). Nothing when none matches.
-std::optional<int> MapNamed(const MapRoster& roster, const std::string& argument);
+// ("Fenwick.btd", also without the extension). A name in the file's own letter case names that file
+// even where another's differs from it only in case; otherwise the letter case does not count. Refused,
+// with the message as the error's text, when no map matches, and when several match and none of them
+// exactly (naming them).
+Result<int> MapNamed(const MapRoster& roster, const std::string& argument);
 
 // The number a command-line argument of one to three digits gives when it is within 0..last, or nothing
 // (a sign, a space or any other character, or a number past last).

@@ -3,6 +3,8 @@
 // executable and a patch file, the questions, the refusals, and a failing table write putting the map
 // files back.
 
+#include "cli/cli_link.h"
+
 #include <gtest/gtest.h>
 
 #include "cli_run.h"
@@ -164,6 +166,42 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{
             "NothingToUnlink", {"unlink", "0", "1", "--yes"}, "", false, 0, "nothing links 000 Hill.BTD"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A map named on the command line: by its index, or by its file's name, with or without the extension;
+// the letter case decides only between files whose names differ in nothing else.
+struct Naming {
+    const char* argument;
+    int position;         // -1: refused
+    const char* refusal;  // part of the refusal's message
+};
+
+TEST(MapNamed, AnExactNameWinsAndACaseBlindOneMustBeTheOnlyOne) {
+    MapRoster roster;
+    for (const char* text : {"000 Ashford.btd", "001 ASHFORD.btd", "002 Carrow.BTD", "003 Dunmere.btd"})
+        roster.Insert(text);
+    const Naming cases[] = {
+        {"ASHFORD.btd", 1, ""},
+        {"Ashford.btd", 0, ""},
+        {"ASHFORD", 1, ""},
+        {"carrow.btd", 2, ""},
+        {"CARROW", 2, ""},
+        {"003", 3, ""},
+        {"ashford", -1, "\"ashford\" names more than one map: 000 Ashford.btd and 001 ASHFORD.btd"},
+        {"ashford.BTD", -1, "000 Ashford.btd and 001 ASHFORD.btd"},
+        {"7", -1, "no map of the map list is \"7\""},
+        {"Elderby", -1, "no map of the map list is \"Elderby\""},
+    };
+    for (const Naming& c : cases) {
+        const Result<int> named = cli::MapNamed(roster, c.argument);
+        if (c.position >= 0) {
+            ASSERT_TRUE(named.ok()) << c.argument << ": " << named.error().reason;
+            EXPECT_EQ(*named, c.position) << c.argument;
+        } else {
+            ASSERT_FALSE(named.ok()) << c.argument << " gives " << *named;
+            EXPECT_NE(named.error().reason.find(c.refusal), std::string::npos) << named.error().reason;
+        }
+    }
+}
 
 // A map file that cannot be read could hide a problem from the check, as for apply: both commands
 // refuse, even for two maps whose own files read well, and --no-check writes without the check.
