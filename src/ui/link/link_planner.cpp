@@ -391,13 +391,11 @@ Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const 
     return edit;
 }
 
-Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b) {
-    if (!IsMap(a) || !IsMap(b)) return Error{"", "Choose the two maps to unlink."};
-    if (a == b) return Error{"", "A map has no link to itself to remove."};
+Result<LinkEdit> PlanRemoveConnection(const StrategicData& data, MapFileCache& files, int from, int to) {
+    if (!IsMap(from) || !IsMap(to)) return Error{"", "Choose the two maps to unlink."};
     LinkEdit edit;
-    edit.name = UnlinkStepName(data.Roster, a, b);
-    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (from >= data.Roster.Count()) continue;  // no map file: only its connection goes
+    edit.name = "Delete Connection " + MapText(data, from) + " -> " + MapText(data, to);
+    if (from < data.Roster.Count()) {  // with no map file, only the connection goes
         Result<ListedMapFile> file = files.Get(data, from);
         if (!file) return file.error();
         VictoryLocations slots = file->records.Locations;
@@ -409,12 +407,26 @@ Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int 
         }
         AddFile(*file, slots, edit);
     }
+    if (data.Connections(from, to) != kNoConnection) edit.connections.push_back({from, to, kNoConnection});
+    edit.unchanged = "Nothing to write: no connection and no exit from " + MapText(data, from) + " to " +
+                     MapText(data, to) + ".";
+    return edit;
+}
+
+Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b) {
+    if (!IsMap(a) || !IsMap(b)) return Error{"", "Choose the two maps to unlink."};
+    LinkEdit edit;
     for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (data.Connections(from, to) != kNoConnection)
-            edit.connections.push_back({from, to, kNoConnection});
+        Result<LinkEdit> direction = PlanRemoveConnection(data, files, from, to);
+        if (!direction) return direction.error();
+        MergeLinkEdit(edit, *direction);
+        if (a == b) break;
     }
-    edit.unchanged = "Nothing to write: nothing links " + MapText(data, a) + " and " + MapText(data, b) +
-                     "; no connection and no exit between them.";
+    edit.name = UnlinkStepName(data.Roster, a, b);
+    edit.unchanged = a == b ? "Nothing to write: nothing links " + MapText(data, a) +
+                                  " with itself; no connection and no exit from it to itself."
+                            : "Nothing to write: nothing links " + MapText(data, a) + " and " +
+                                  MapText(data, b) + "; no connection and no exit between them.";
     return edit;
 }
 

@@ -102,10 +102,14 @@ Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, i
 // pair linked already gives an empty edit.
 Result<LinkEdit> PlanLink(const StrategicData& data, MapFileCache& files, const LinkChoice& choice);
 
-// The edit that unlinks a and b: both connections removed and every exit between them made an unused
-// slot, as choosing the type "NONE" in the map file editor does. A map without a map file only loses
-// its connection. Refused when the maps are the same; empty (saying so in unchanged) when nothing
-// links them.
+// The edit that removes the connection from -> to and makes every exit of from's map file to to an
+// unused slot, as choosing the type "NONE" in the map file editor does: what unlinking does for one
+// direction. A map without a map file only loses its connection. Empty (saying so in unchanged) when
+// there is neither.
+Result<LinkEdit> PlanRemoveConnection(const StrategicData& data, MapFileCache& files, int from, int to);
+
+// The edit that unlinks a and b: PlanRemoveConnection both ways; for a map and itself, its connection
+// to itself and its exits to itself. Empty (saying so in unchanged) when nothing links them.
 Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b);
 
 // The Edit menu's steps: "Link 003 Carrow.btd ↔ 005 Fenwick.btd", "Unlink ...".

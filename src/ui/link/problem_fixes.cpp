@@ -93,6 +93,7 @@ std::optional<ProblemFix> AddConnectionFix(const StrategicData& data, const std:
 void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::vector<ProblemFix>& fixes) {
     const int m = finding.map;
     const int d = finding.destination;
+    const bool toItself = m == d;  // mended only by making the exit unused
     const MapPick pick{m, -1, -1};
     MapFileCache files;
     if (std::optional<LinkEdit> link = CompletedLink(data, files, m, d)) {
@@ -100,9 +101,9 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
                                 *link, pick));
     }
     if (finding.rule == CheckRule::ExitWithoutArrow) {
-        if (std::optional<ProblemFix> add =
-                AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1}))
-            fixes.push_back(std::move(*add));
+        std::optional<ProblemFix> add;
+        if (!toItself) add = AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1});
+        if (add) fixes.push_back(std::move(*add));
         if (std::optional<LinkEdit> unused =
                 SlotEdit(data, files, finding, false, "Make " + SlotText(data, finding) + " unused")) {
             fixes.push_back(EditFix("Make " + SlotText(data, finding) + " unused", *unused, pick));
@@ -118,7 +119,7 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
         fixes.push_back(
             EditFix("Remove the connection " + MapText(data, m) + " -> " + MapText(data, d), remove, pick));
     }
-    if (Listed(data, m) && Listed(data, d)) {
+    if (Listed(data, m) && Listed(data, d) && !toItself) {
         ProblemFix dialog;
         dialog.kind = ProblemFix::Kind::LinkDialog;
         dialog.label = "Link " + MapText(data, m) + " \xE2\x86\x94 " + MapText(data, d) + "...";

@@ -519,6 +519,34 @@ TEST(Unlink, RemovesBothConnectionsAndBothExitsAndTheCheckStillPasses) {
               "connection and no exit between them.");
 }
 
+// A connection from a map to itself, with an exit to itself, goes as a link between two maps does.
+TEST(Unlink, OfAMapWithItselfRemovesItsConnectionAndItsExitsToItself) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.Connections(kCarrow, kCarrow) = 40;
+    VictoryLocation& exit = campaign.maps[kCarrow].records.Locations[5];
+    exit.TypeCode = kExitLocationType;
+    exit.Destination = kCarrow;
+    Opened o = Open(campaign);
+    MapFileCache files;
+    Result<LinkEdit> edit = PlanUnlink(o.data, files, kCarrow, kCarrow);
+    ASSERT_TRUE(edit.ok()) << edit.error().reason;
+    EXPECT_EQ(edit->connections, (std::vector<ConnectionChange>{{kCarrow, kCarrow, kNoConnection}}));
+    ASSERT_EQ(edit->files.size(), 1u);
+    ASSERT_TRUE(ApplyLinkEdit(o.data, *edit).ok());
+    EXPECT_EQ(o.data.Connections(kCarrow, kCarrow), kNoConnection);
+    EXPECT_EQ(o.data.ExitLinks(kCarrow, 5), kNoExit);
+    EXPECT_EQ(o.data.ExitLinks(kCarrow, 0), 1) << "its exit to Bellmoor stays";
+    EXPECT_EQ(CheckStrategicData(o.data), "");
+
+    MapFileCache again;
+    Result<LinkEdit> nothing = PlanUnlink(o.data, again, kCarrow, kCarrow);
+    ASSERT_TRUE(nothing.ok()) << nothing.error().reason;
+    EXPECT_TRUE(nothing->Empty());
+    EXPECT_EQ(nothing->unchanged,
+              "Nothing to write: nothing links 002 Carrow.btd with itself; no connection and no exit from it "
+              "to itself.");
+}
+
 TEST(LinkThenUnlink, GivesBackTheMapFilesSlotsAsUnused) {
     Opened o = Open(BuildDemoCampaign());
     MapFileCache files;

@@ -70,6 +70,12 @@ const FixCase kFixCases[] = {
      CheckRule::ExitWithoutArrow, 2, "Make victory location 5 of 002 Carrow.btd unused", true},
     {"NoArrowBackAdded", [](Campaign& c) { c.tables.Connections(kDunmere, kCarrow) = kNoConnection; },
      CheckRule::NoArrowBack, 1, "Add the way back 003 Dunmere.btd -> 002 Carrow.btd (arrow ", false},
+    {"ExitToItselfMadeUnused",
+     [](Campaign& c) {
+         Slot(c, kCarrow, 5).TypeCode = kExitLocationType;
+         Slot(c, kCarrow, 5).Destination = kCarrow;
+     },
+     CheckRule::ExitWithoutArrow, 0, "Make victory location 5 of 002 Carrow.btd unused", true},
     {"NoExitBackAdded", [](Campaign& c) { Slot(c, kDunmere, 0).TypeCode = 100; },  // was its road to Carrow
      CheckRule::NoExitBack, 0, "Complete the link 002 Carrow.btd \xE2\x86\x94 003 Dunmere.btd", true},
     {"InvalidDestinationMadeUnused", ExitToNowhere, CheckRule::InvalidDestination, 0,
@@ -143,6 +149,21 @@ TEST(ProblemFixes, AddNoConnectionToAMapThatHasTheMostItCanHave) {
             ASSERT_TRUE(ApplyLinkEdit(fixed, fix.edit).ok());
             EXPECT_LE(ConnectionCount(fixed.Connections, kDunmere), kMaxConnections) << fix.label;
         }
+    }
+}
+
+// An exit from a map to itself is mended only by making it unused: no fix offers a link of the map
+// with itself, nor a connection from it to itself.
+TEST(ProblemFixes, LinkNoMapWithItself) {
+    Campaign campaign = BuildDemoCampaign();
+    Slot(campaign, kCarrow, 5).TypeCode = kExitLocationType;
+    Slot(campaign, kCarrow, 5).Destination = kCarrow;
+    const StrategicData data = Open(campaign);
+    const std::vector<CheckFinding> findings = CheckFindings(data);
+    ASSERT_EQ(findings.size(), 1u) << CheckStrategicData(data);
+    for (const ProblemFix& fix : FixesFor(data, findings[0])) {
+        EXPECT_NE(fix.kind, ProblemFix::Kind::LinkDialog) << fix.label;
+        for (const ConnectionChange& c : fix.edit.connections) EXPECT_NE(c.from, c.to) << fix.label;
     }
 }
 
