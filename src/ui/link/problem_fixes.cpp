@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "ui/main/connections.h"
 #include "ui/strategic_map/problems.h"
@@ -74,6 +75,28 @@ std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
            MapText(data, finding.map);
 }
 
+// " and make victory locations 1 and 4 of 002 Carrow.btd unused": the slots the edit makes unused;
+// "" when none.
+std::string UnusedSlotsText(const StrategicData& data, const LinkEdit& edit) {
+    std::string text;
+    for (const MapFileChange& file : edit.files) {
+        std::vector<int> slots;
+        for (int v = 0; v < kVictoryLocationCount; ++v) {
+            const auto at = static_cast<std::size_t>(v);
+            if (file.after[at] != file.before.records.Locations[at] && file.after[at].TypeCode == 0)
+                slots.push_back(v);
+        }
+        if (slots.empty()) continue;
+        text += slots.size() == 1 ? " and make victory location " : " and make victory locations ";
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            if (i > 0) text += i + 1 == slots.size() ? " and " : ", ";
+            text += std::to_string(slots[i]);
+        }
+        text += " of " + MapText(data, file.before.map) + " unused";
+    }
+    return text;
+}
+
 // The fix that adds the connection from -> to with an arrow no connection uses, placed as Link Maps
 // places it; label starts with what. None while from has the most connections a map can have.
 std::optional<ProblemFix> AddConnectionFix(const StrategicData& data, const std::string& what, int from,
@@ -113,11 +136,12 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
         if (std::optional<ProblemFix> add =
                 AddConnectionFix(data, "Add the way back", d, m, Listed(data, d) ? MapPick{d, m, -1} : pick))
             fixes.push_back(std::move(*add));
-        LinkEdit remove;
-        remove.name = "Delete Connection " + MapText(data, m) + " -> " + MapText(data, d);
-        remove.connections.push_back({m, d, kNoConnection});
-        fixes.push_back(
-            EditFix("Remove the connection " + MapText(data, m) + " -> " + MapText(data, d), remove, pick));
+        // The exits to d go with the connection, or they would lack it.
+        if (Result<LinkEdit> remove = PlanRemoveConnection(data, files, m, d)) {
+            fixes.push_back(EditFix("Remove the connection " + MapText(data, m) + " -> " + MapText(data, d) +
+                                        UnusedSlotsText(data, *remove),
+                                    *remove, pick));
+        }
     }
     if (Listed(data, m) && Listed(data, d) && !toItself) {
         ProblemFix dialog;

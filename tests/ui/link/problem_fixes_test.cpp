@@ -70,6 +70,15 @@ const FixCase kFixCases[] = {
      CheckRule::ExitWithoutArrow, 2, "Make victory location 5 of 002 Carrow.btd unused", true},
     {"NoArrowBackAdded", [](Campaign& c) { c.tables.Connections(kDunmere, kCarrow) = kNoConnection; },
      CheckRule::NoArrowBack, 1, "Add the way back 003 Dunmere.btd -> 002 Carrow.btd (arrow ", false},
+    {"NoArrowBackRemovedWithItsExits",
+     [](Campaign& c) {
+         c.tables.Connections(kDunmere, kCarrow) = kNoConnection;
+         Slot(c, kDunmere, 0).TypeCode = 100;  // was its road to Carrow
+     },
+     CheckRule::NoArrowBack, 2,
+     "Remove the connection 002 Carrow.btd -> 003 Dunmere.btd and make victory location 1 of 002 Carrow.btd "
+     "unused",
+     true},
     {"ExitToItselfMadeUnused",
      [](Campaign& c) {
          Slot(c, kCarrow, 5).TypeCode = kExitLocationType;
