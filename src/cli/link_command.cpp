@@ -46,8 +46,9 @@ int Link(const LinkOptions& options, CliContext& cli) {
         MapFileCache files;
         Result<LinkChoice> choice = ProposeLink(data, files, a, b);
         if (!choice) return choice.error();
-        if (picks[0].value) ChooseArrow(data, *choice, false, *picks[0].value);
-        if (picks[1].value) ChooseArrow(data, *choice, true, *picks[1].value);
+        // An arrow named for one direction is taken from the other's proposal, not shared with it.
+        if (picks[0].value) ChooseArrow(data, *choice, false, *picks[0].value, picks[1].value.has_value());
+        if (picks[1].value) ChooseArrow(data, *choice, true, *picks[1].value, picks[0].value.has_value());
         for (const auto& [pick, map, other, exit] :
              {std::tuple{&picks[2], a, b, &choice->exit}, std::tuple{&picks[3], b, a, &choice->exitBack}}) {
             if (!pick->value) continue;

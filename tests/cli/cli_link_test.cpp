@@ -120,6 +120,34 @@ TEST_F(LinkOnTheCommandLine, LinkThenCheckPassesForTheExecutableAndForAPatchFile
     EXPECT_EQ(patched.Connections(2, 3), 70);
 }
 
+// An arrow named for one direction that is the one proposed for the other: the other direction is
+// proposed again, an arrow no connection uses but the one named. Arrows 0 and 1 are the proposals.
+struct ArrowsNamed {
+    std::vector<std::string> options;
+    std::int32_t arrow;  // Hill -> Marsh
+    std::int32_t arrowBack;
+};
+
+TEST_F(LinkOnTheCommandLine, AnArrowNamedForOneDirectionIsNotGivenToTheOther) {
+    const ArrowsNamed cases[] = {
+        {{"--arrow", "1"}, 1, 0},
+        {{"--arrow-back", "0"}, 1, 0},
+        {{"--arrow", "1", "--arrow-back", "2"}, 1, 2},
+        {{"--arrow", "1", "--arrow-back", "1"}, 1, 1},  // both named: one arrow for both
+    };
+    for (const ArrowsNamed& c : cases) {
+        SetUp();
+        std::vector<std::string> args = {"link", exe_, "0", "1", "--yes"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = RunCliInProcess(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ExeTables tables;
+        ASSERT_TRUE(ReadExeTablesFrom(exe_, tables).ok());
+        EXPECT_EQ(tables.Connections(0, 1), c.arrow) << c.options[1] << '\n' << run.out;
+        EXPECT_EQ(tables.Connections(1, 0), c.arrowBack) << c.options[1] << '\n' << run.out;
+    }
+}
+
 // Command lines that write nothing, with the status each ends with.
 struct Refusal {
     const char* name;

@@ -196,6 +196,7 @@ void dlgLinkMaps::Propose() {
     choice_ = LinkChoice{};
     choice_.a = a;
     choice_.b = b;
+    arrowPicked_ = {};
     proposalRefusal_.clear();
     if (a < 0 || b < 0) {
         proposalRefusal_ = QStringLiteral("Choose the two maps to link.");
@@ -210,7 +211,8 @@ void dlgLinkMaps::Propose() {
 
 void dlgLinkMaps::cboArrow_Click(bool back) {
     Replan();  // keeps what was typed elsewhere
-    ChooseArrow(data_, choice_, back, (back ? back_ : forward_).arrow->currentIndex());
+    ChooseArrow(data_, choice_, back, (back ? back_ : forward_).arrow->currentIndex(), arrowPicked_[!back]);
+    arrowPicked_[back] = true;
     ShowChoice();
     Replan();
 }

@@ -67,6 +67,8 @@ class dlgLinkMaps : public QDialog {
     std::optional<LinkEdit> plan_;
     QString refusal_;
     QString proposalRefusal_;  // the two maps cannot be linked, whatever is chosen for them
+    std::array<bool, 2>
+        arrowPicked_{};  // the user picked the arrow of the direction [back] since the proposal
     bool showing_ = false;
 
     QComboBox* cboMapA_ = nullptr;

@@ -323,15 +323,20 @@ ArrowChoice ArrowChoiceFor(const StrategicData& data, int from, int to, int arro
     return ArrowChoice{arrow, PlacedBetween(data, from, to, stored)};
 }
 
-void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow) {
+void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow, bool otherKept) {
     ArrowChoice& chosen = back ? choice.arrowBack : choice.arrow;
-    const ArrowChoice& other = back ? choice.arrow : choice.arrowBack;
+    ArrowChoice& other = back ? choice.arrow : choice.arrowBack;
+    const int from = back ? choice.b : choice.a;
+    const int to = back ? choice.a : choice.b;
     if (IsArrow(arrow) && arrow == other.arrow) {
-        chosen = other;
-    } else {
-        chosen = back ? ArrowChoiceFor(data, choice.b, choice.a, arrow)
-                      : ArrowChoiceFor(data, choice.a, choice.b, arrow);
+        const bool otherIsNew = IsMap(from) && IsMap(to) && !IsArrow(data.Connections(to, from));
+        if (otherKept || !otherIsNew) {
+            chosen = other;
+            return;
+        }
+        other = ArrowChoiceFor(data, to, from, ProposedArrow(data.Connections, arrow));
     }
+    chosen = ArrowChoiceFor(data, from, to, arrow);
 }
 
 Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, int a, int b) {
@@ -344,9 +349,10 @@ Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, i
     LinkChoice choice;
     choice.a = a;
     choice.b = b;
-    ChooseArrow(data, choice, false, ProposedDirection(data, a, b, -1));
+    ChooseArrow(data, choice, false, ProposedDirection(data, a, b, -1), true);
     const bool forwardIsNew = !IsArrow(data.Connections(a, b));
-    ChooseArrow(data, choice, true, ProposedDirection(data, b, a, forwardIsNew ? choice.arrow.arrow : -1));
+    ChooseArrow(data, choice, true, ProposedDirection(data, b, a, forwardIsNew ? choice.arrow.arrow : -1),
+                true);
     choice.exit = ProposedExit(data, *fileA, b);
     choice.exitBack = ProposedExit(data, *fileB, a);
     const auto noSlot = [&](int map, int other) {

@@ -85,9 +85,12 @@ ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& fil
 // connection uses them, their rectangle a real one) most often have for connections of the same
 // orientation; with none, 24 x 16 horizontal and 16 x 24 vertical.
 ArrowChoice ArrowChoiceFor(const StrategicData& data, int from, int to, int arrow);
-// Picks the arrow of one direction of the choice (back: b -> a) as ArrowChoiceFor does; an arrow that
-// the other direction uses already keeps the rectangle given there, since one arrow has one rectangle.
-void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow);
+// Picks the arrow of one direction of the choice (back: b -> a) as ArrowChoiceFor does. When the other
+// direction has that arrow too: a proposal for a new connection there is made again without it (as
+// ProposedArrow avoiding it, placed by ArrowChoiceFor), unless otherKept says that the other direction
+// keeps its arrow (the user chose it); else both have the arrow, with the rectangle given there, since
+// one arrow has one rectangle.
+void ChooseArrow(const StrategicData& data, LinkChoice& choice, bool back, int arrow, bool otherKept);
 
 // The proposal for linking a and b: existing connections keep their arrows, an existing exit between
 // them is kept, everything missing gets the proposals above; an arrow's rectangle is ArrowChoiceFor's.

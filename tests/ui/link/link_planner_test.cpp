@@ -224,12 +224,13 @@ TEST(ChooseArrow, KeepsARealRectangleAndGivesOneArrowOneRectangle) {
     MapFileCache files;
     Result<LinkChoice> choice = ProposeLink(o.data, files, kCarrow, kFenwick);
     ASSERT_TRUE(choice.ok()) << choice.error().reason;
-    ChooseArrow(o.data, *choice, true, 7);
+    ChooseArrow(o.data, *choice, true, 7, false);
     EXPECT_EQ(choice->arrowBack, (ArrowChoice{7, o.data.StrArrow[7]}));
-    ChooseArrow(o.data, *choice, true, kDemoArrowsUsed + 9);
+    ChooseArrow(o.data, *choice, true, kDemoArrowsUsed + 9, false);
     EXPECT_EQ(choice->arrowBack.rect, PlacedRecord(388, 188, 24, 16)) << "the way back's side of the line";
-    // Both ways through the arrow the forward direction has: its rectangle, and the plan takes it.
-    ChooseArrow(o.data, *choice, true, choice->arrow.arrow);
+    // Both ways through the arrow the user chose for the forward direction: its rectangle, and the plan
+    // takes it.
+    ChooseArrow(o.data, *choice, true, choice->arrow.arrow, true);
     EXPECT_EQ(choice->arrowBack, choice->arrow);
     EXPECT_TRUE(PlanLink(o.data, files, *choice).ok());
 }

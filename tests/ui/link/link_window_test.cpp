@@ -105,6 +105,29 @@ TEST_F(LinkMapsWindow, OneDialogAndOneOkMakeALinkTheCheckAccepts) {
     EXPECT_EQ(CheckStrategicData(data_), "");
 }
 
+// Picking for one direction the arrow proposed for the other proposes the other again; picking the
+// same arrow for both gives both that arrow.
+TEST_F(LinkMapsWindow, AnArrowPickedForOneDirectionIsTakenFromTheOthersProposal) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        Choose(Combo(dialog, "cboArrow"), 35);
+        EXPECT_EQ(Combo(dialog, "cboArrowBack")->currentText(), "034  unused");
+        EXPECT_EQ(Edit(dialog, "txtArrowTopBack")->text(), "188") << "placed as the way back's arrow";
+        Choose(Combo(dialog, "cboArrowBack"), 35);
+        EXPECT_EQ(Combo(dialog, "cboArrow")->currentText(), "035  unused");
+        EXPECT_EQ(Edit(dialog, "txtArrowTopBack")->text(), Edit(dialog, "txtArrowTop")->text());
+        Choose(Combo(dialog, "cboMapB"), kFenwick);  // proposed afresh
+        Choose(Combo(dialog, "cboArrowBack"), 34);
+        EXPECT_EQ(Combo(dialog, "cboArrow")->currentText(), "035  unused");
+        EXPECT_TRUE(Ok(dialog)->isEnabled()) << Writes(dialog).toStdString();
+        dialog->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    Reactivate();
+}
+
 // An empty file at Fenwick.btd.bak is no backup, so the copy goes to Fenwick.btd.1.bak; the window
 // says so, as the map file editor's OK does.
 TEST_F(LinkMapsWindow, ABackupUnderANumberedNameIsNamedInANote) {
