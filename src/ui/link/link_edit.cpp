@@ -50,7 +50,42 @@ std::string CellText(std::int32_t arrow) {
     return arrow == kNoConnection ? "none" : "arrow " + ThreeDigits(arrow);
 }
 
+// The connections other than the change's own that have its arrow once the edit is made:
+// "000 Ashford.btd -> 001 Bellmoor.btd and map 12 -> map 13"; "" when none.
+std::string SharedWith(const StrategicData& data, const LinkEdit& edit, const ConnectionChange& change) {
+    if (change.arrow == kNoConnection) return {};
+    ConnectionMatrix after = data.Connections;
+    for (const ConnectionChange& c : edit.connections) after(c.from, c.to) = c.arrow;
+    std::vector<std::string> others;
+    for (int from = 0; from < kMapCount; ++from) {
+        for (int to = 0; to < kMapCount; ++to) {
+            if ((from != change.from || to != change.to) && after(from, to) == change.arrow)
+                others.push_back(MapText(data, from) + " -> " + MapText(data, to));
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0) text += i + 1 == others.size() ? " and " : ", ";
+        text += others[i];
+    }
+    return text;
+}
+
+// "arrow 040", and ", shared with ..." when other connections have it too.
+std::string ArrowText(const StrategicData& data, const LinkEdit& edit, const ConnectionChange& change) {
+    const std::string shared = SharedWith(data, edit, change);
+    return CellText(change.arrow) + (shared.empty() ? "" : ", shared with " + shared);
+}
+
 }  // namespace
+
+std::vector<std::string> SharedArrowNotes(const StrategicData& data, const LinkEdit& edit) {
+    std::vector<std::string> notes;
+    for (const ConnectionChange& c : edit.connections) {
+        if (!SharedWith(data, edit, c).empty()) notes.push_back(ArrowText(data, edit, c));
+    }
+    return notes;
+}
 
 std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkEdit& edit) {
     std::vector<std::string> lines;
@@ -68,7 +103,7 @@ std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkE
         }
     }
     for (const ConnectionChange& c : edit.connections) {
-        lines.push_back(ConnectionText(data, c.from, c.to) + ": " + CellText(c.arrow) + " (was " +
+        lines.push_back(ConnectionText(data, c.from, c.to) + ": " + ArrowText(data, edit, c) + " (was " +
                         CellText(data.Connections(c.from, c.to)) + ")");
     }
     for (const ArrowChange& a : edit.arrows) {

@@ -64,8 +64,13 @@ struct LinkEdit {
 };
 
 // What applying the edit writes, one line each: every victory location that changes, every
-// connection cell and every arrow record, with what they held before.
+// connection cell (naming the other connections that share its arrow once the edit is made, since one
+// arrow has one rectangle on the screen) and every arrow record, with what they held before.
 std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkEdit& edit);
+
+// For each connection the edit gives an arrow that other connections have too once it is made:
+// "arrow 040, shared with 000 Ashford.btd -> 001 Bellmoor.btd", as DescribeLinkEdit says it.
+std::vector<std::string> SharedArrowNotes(const StrategicData& data, const LinkEdit& edit);
 
 // The question asked before an edit writes map files, naming them; "" when it writes none.
 std::string MapFilesQuestion(const LinkEdit& edit);

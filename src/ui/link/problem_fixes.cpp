@@ -110,7 +110,10 @@ std::optional<ProblemFix> AddConnectionFix(const StrategicData& data, const std:
     add.connections.push_back({from, to, arrow});
     if (choice.rect != data.StrArrow[static_cast<std::size_t>(arrow)])
         add.arrows.push_back({arrow, choice.rect});
-    return EditFix(what + " " + pair + " (arrow " + ThreeDigits(arrow) + ")", add, pick);
+    const std::vector<std::string> shared = SharedArrowNotes(data, add);
+    return EditFix(
+        what + " " + pair + " (" + (shared.empty() ? "arrow " + ThreeDigits(arrow) : shared[0]) + ")", add,
+        pick);
 }
 
 void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::vector<ProblemFix>& fixes) {
@@ -120,8 +123,11 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
     const MapPick pick{m, -1, -1};
     MapFileCache files;
     if (std::optional<LinkEdit> link = CompletedLink(data, files, m, d)) {
-        fixes.push_back(EditFix("Complete the link " + MapText(data, m) + " \xE2\x86\x94 " + MapText(data, d),
-                                *link, pick));
+        std::string label = "Complete the link " + MapText(data, m) + " \xE2\x86\x94 " + MapText(data, d);
+        const std::vector<std::string> shared = SharedArrowNotes(data, *link);
+        for (std::size_t i = 0; i < shared.size(); ++i) label += (i == 0 ? " (" : "; ") + shared[i];
+        if (!shared.empty()) label += ")";
+        fixes.push_back(EditFix(label, *link, pick));
     }
     if (finding.rule == CheckRule::ExitWithoutArrow) {
         std::optional<ProblemFix> add;

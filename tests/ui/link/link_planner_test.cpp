@@ -330,6 +330,28 @@ TEST_P(CrowdedLink, IsProposedOrRefusedWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Maps, CrowdedLink, ::testing::ValuesIn(kCrowdedCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// With every arrow in use a link shares the arrows it proposes, and what it writes says with which
+// connections: one arrow has one rectangle, drawn for each of them.
+TEST(CrowdedLink, SaysWhichConnectionsShareTheArrowsItProposes) {
+    Campaign campaign = BuildDemoCampaign();
+    UseEveryArrow(campaign);
+    Opened o = Open(campaign);
+    MapFileCache files;
+    Result<LinkChoice> choice = ProposeLink(o.data, files, kCarrow, kFenwick);
+    ASSERT_TRUE(choice.ok()) << choice.error().reason;
+    Result<LinkEdit> edit = PlanLink(o.data, files, *choice);
+    ASSERT_TRUE(edit.ok()) << edit.error().reason;
+    const std::vector<std::string> said = DescribeLinkEdit(o.data, *edit);
+    const std::vector<std::string> connections(said.begin() + 2, said.begin() + 4);
+    EXPECT_EQ(
+        connections,
+        (std::vector<std::string>{
+            "Connection 002 Carrow.btd -> 005 Fenwick.btd: arrow 040, shared with map 13 -> map 29 (was "
+            "none)",
+            "Connection 005 Fenwick.btd -> 002 Carrow.btd: arrow 000, shared with 000 Ashford.btd -> 001 "
+            "Bellmoor.btd and map 12 -> map 13 (was none)"}));
+}
+
 // Choices the user can make in the dialog that the plan must refuse.
 struct BadChoice {
     const char* name;

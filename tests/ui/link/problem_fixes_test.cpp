@@ -161,6 +161,35 @@ TEST(ProblemFixes, AddNoConnectionToAMapThatHasTheMostItCanHave) {
     }
 }
 
+// With every arrow in use, a fix that adds a connection shares an arrow, and its text says with which
+// connection.
+TEST(ProblemFixes, NameTheConnectionsAnArrowTheyAddIsSharedWith) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.Connections(kDunmere, kCarrow) = kNoConnection;
+    for (int arrow = 0, cell = 0; arrow < kArrowCount; ++arrow) {  // maps 20 and on have no map file
+        if (ArrowUseCount(campaign.tables.Connections, arrow) > 0) continue;
+        const int from = 20 + cell / 20;
+        campaign.tables.Connections(from, from + 1 + cell % 20) = arrow;
+        ++cell;
+    }
+    const StrategicData data = Open(campaign);
+    const std::vector<CheckFinding> findings = CheckFindings(data);
+    const auto noWayBack = std::find_if(findings.begin(), findings.end(), [](const CheckFinding& f) {
+        return f.rule == CheckRule::NoArrowBack;
+    });
+    ASSERT_NE(noWayBack, findings.end()) << CheckStrategicData(data);
+    std::vector<std::string> labels;
+    for (const ProblemFix& fix : FixesFor(data, *noWayBack)) labels.push_back(fix.label);
+    ASSERT_GE(labels.size(), 2u);
+    EXPECT_EQ(labels[0],
+              "Complete the link 002 Carrow.btd \xE2\x86\x94 003 Dunmere.btd (arrow 000, shared with 000 "
+              "Ashford.btd -> 001 Bellmoor.btd)");
+    EXPECT_EQ(
+        labels[1],
+        "Add the way back 003 Dunmere.btd -> 002 Carrow.btd (arrow 000, shared with 000 Ashford.btd -> 001 "
+        "Bellmoor.btd)");
+}
+
 // An exit from a map to itself is mended only by making it unused: no fix offers a link of the map
 // with itself, nor a connection from it to itself.
 TEST(ProblemFixes, LinkNoMapWithItself) {
