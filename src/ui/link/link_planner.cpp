@@ -357,7 +357,7 @@ Result<LinkChoice> ProposeLink(const StrategicData& data, MapFileCache& files, i
     choice.exitBack = ProposedExit(data, *fileB, a);
     const auto noSlot = [&](int map, int other) {
         return Error{"", MapText(data, map) + " has no victory location free for the exit to " +
-                             MapText(data, other) + ": all ten are exits to other maps."};
+                             MapText(data, other) + ": all ten are exits."};
     };
     if (choice.exit.slot < 0) return noSlot(a, b);
     if (choice.exitBack.slot < 0) return noSlot(b, a);

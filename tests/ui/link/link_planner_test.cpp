@@ -293,7 +293,7 @@ const CrowdedCase kCrowdedCases[] = {
      "002 Carrow.btd already has 9 connections", 0, 0},
     {"NoUnusedArrow", UseEveryArrow, kCarrow, kFenwick, nullptr, 40, 5},
     {"NoFreeSlot", ExitsEverywhere, kCarrow, kFenwick,
-     "002 Carrow.btd has no victory location free for the exit to 005 Fenwick.btd", 0, 0},
+     "002 Carrow.btd has no victory location free for the exit to 005 Fenwick.btd: all ten are exits.", 0, 0},
     {"NoUnusedSlot", NoUnusedSlot, kCarrow, kFenwick, nullptr, 34, 3},
     {"SameMap", [](Campaign&) {}, kCarrow, kCarrow, "You can not link a map to itself.", 0, 0},
     {"NoMapFile", [](Campaign&) {}, kCarrow, 20, "Map 20 has no map file", 0, 0},
