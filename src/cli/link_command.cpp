@@ -69,11 +69,10 @@ void AddLinkCommand(CommandSet& commands, CliContext& cli) {
         "link",
         "Link two maps in one step: a connection each way with an arrow no connection uses (with every arrow "
         "in use, the one fewest use, named as shared; one that is a dot gets a rectangle between the two "
-        "maps), and in each map file an exit victory location (the "
-        "first that is no exit, UNUSED first) named \"To \" and the "
-        "other map. Writes the map files (each backed up first) and the tables of FILE, a CC4.EXE in place "
-        "or a patch file whole, all or nothing. Exit 0 when written, 1 when refused, 2 when a file cannot "
-        "be read or written.");
+        "maps), and in each map file an exit victory location (the first that is no exit, UNUSED first) "
+        "named \"To \" and the other map. Writes the map files (each backed up first) and the tables of "
+        "FILE, a CC4.EXE in place or a patch file whole, all or nothing. Exit 0 when written, 1 when "
+        "refused, 2 when a file cannot be read or written.");
     sub->Option("FILE", options->run.file, "the CC4.EXE or patch file (.bwp) whose tables change")
         ->Required();
     sub->Option("A", options->a, "a map: its index (5 or 005) or its map file (Fenwick.btd)")->Required();

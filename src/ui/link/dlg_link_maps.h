@@ -67,8 +67,8 @@ class dlgLinkMaps : public QDialog {
     std::optional<LinkEdit> plan_;
     QString refusal_;
     QString proposalRefusal_;  // the two maps cannot be linked, whatever is chosen for them
-    std::array<bool, 2>
-        arrowPicked_{};  // the user picked the arrow of the direction [back] since the proposal
+    // Whether the user picked the arrow of each direction (index: back) since the proposal.
+    std::array<bool, 2> arrowPicked_{};
     bool showing_ = false;
 
     QComboBox* cboMapA_ = nullptr;
