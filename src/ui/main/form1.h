@@ -171,6 +171,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     int SelectedDestination() const override;
     int ShownArrow() const override;
     bool Pick(const MapPick& pick) override;
+    bool CommitField() override { return CommitFocusedField(/*fromOtherWindow=*/true); }
     void CommitMove(const Move& move) override;
 
     void mnuFile_Click();  // the File menu is about to open: which saves are available

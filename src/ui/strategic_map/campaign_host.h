@@ -35,6 +35,12 @@ class CampaignHost {
     // text, nothing is selected and false is given.
     virtual bool Pick(const MapPick& pick) = 0;
 
+    // Commits the numeric field that has the focus in the main window, as the main window's own
+    // commands do before they work on the tables; false when it refuses its text, which the main
+    // window then shows. A window that works an edit out from the tables calls this first, so that
+    // the edit starts from a typed value rather than writing the value as it was over it.
+    virtual bool CommitField() = 0;
+
     // Stores a moved shape as typing its two numbers into the main window's fields and leaving them
     // would; the map must be the selected one, the arrow the shown one.
     virtual void CommitMove(const Move& move) = 0;

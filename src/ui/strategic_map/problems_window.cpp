@@ -53,17 +53,23 @@ void ProblemsWindow::ShowButtons() {
     fixAll_->setEnabled(std::any_of(shown_.begin(), shown_.end(), IsHalfMadeLink));
 }
 
-std::vector<ProblemFix> ProblemsWindow::SelectedFixes() const {
+std::optional<CheckFinding> ProblemsWindow::SelectedFinding() const {
     const int row = List()->currentRow();
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return {};
-    return FixesFor(host_.Data(), shown_[static_cast<std::size_t>(row)]);
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return std::nullopt;
+    return shown_[static_cast<std::size_t>(row)];
+}
+
+std::vector<ProblemFix> ProblemsWindow::SelectedFixes() const {
+    const std::optional<CheckFinding> finding = SelectedFinding();
+    return finding ? FixesFor(host_.Data(), *finding) : std::vector<ProblemFix>{};
 }
 
 void ProblemsWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
-    if (item != nullptr) {
+    const std::optional<CheckFinding> finding = SelectedFinding();
+    if (item != nullptr && finding) {
         for (const ProblemFix& fix : SelectedFixes()) {
-            // The fix is copied: applying it changes the findings and so the list.
-            menu.addAction(ToQString(fix.label), this, [this, fix] { host_.ApplyFix(fix); });
+            menu.addAction(ToQString(fix.label), this,
+                           [this, f = *finding, label = fix.label] { ApplyFixOf(f, label); });
         }
     }
     if (fixAll_->isEnabled()) {
@@ -72,9 +78,22 @@ void ProblemsWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
     }
 }
 
+void ProblemsWindow::ApplyFixOf(const CheckFinding& finding, const std::string& label) {
+    // The commit changes the tables the fix is made from, and may change the list: the problem is
+    // looked for again rather than taken from its row.
+    if (!host_.CommitField()) return;
+    const std::vector<CheckFinding> findings = ProblemFindings(host_.Data());
+    if (std::find(findings.begin(), findings.end(), finding) == findings.end()) return;
+    for (const ProblemFix& fix : FixesFor(host_.Data(), finding)) {
+        if (label.empty() || fix.label == label) {
+            host_.ApplyFix(fix);
+            return;
+        }
+    }
+}
+
 void ProblemsWindow::cmdFix_Click() {
-    const std::vector<ProblemFix> fixes = SelectedFixes();
-    if (!fixes.empty()) host_.ApplyFix(fixes.front());
+    if (const std::optional<CheckFinding> finding = SelectedFinding()) ApplyFixOf(*finding, {});
 }
 
 void ProblemsWindow::cmdFixAllLinks_Click() { host_.FixAllLinks(); }

@@ -4,6 +4,7 @@
 // owns it. Double-clicking a problem (or Enter) selects the map, connection or arrow it names; Fix
 // and the right-click menu apply what would mend it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ class ProblemsWindow final : public TextListWindow {
     void AddMenuEntries(QMenu& menu, QListWidgetItem* item) override;
 
   private:
+    // The selected problem; none without a selection.
+    std::optional<CheckFinding> SelectedFinding() const;
+    // Applies the finding's fix of that label (empty: its first), worked out only once the main
+    // window's typed number is committed, so that it starts from the tables as they are with it.
+    // Nothing happens when the commit is refused or mends the problem.
+    void ApplyFixOf(const CheckFinding& finding, const std::string& label);
     void cmdFix_Click();
     void cmdFixAllLinks_Click();
     void ShowButtons();

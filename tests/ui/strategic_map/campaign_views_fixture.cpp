@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "campaign_views_fixture.h"
 
+#include <memory>
 #include <set>
 
+#include <QApplication>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QTest>
+#include <QTimer>
 
 namespace bw::test {
 
@@ -97,6 +100,23 @@ void CampaignViewsTest::DoubleClickRow(TextListWindow* window, int row) {
     ASSERT_NE(item, nullptr);
     const QPoint at = list->viewport()->mapTo(window, list->visualItemRect(item).center());
     QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void CampaignViewsTest::WithRowMenu(TextListWindow* window, int row, const std::function<void(QMenu&)>& act) {
+    QListWidget* list = window->List();
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    // Held by the timer too, which without a menu runs only after this returns.
+    const auto opened = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [opened, act] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        *opened = true;
+        menu->close();
+        act(*menu);
+    });
+    emit list->customContextMenuRequested(list->visualItemRect(item).center());
+    EXPECT_TRUE(*opened) << "no menu opened";
 }
 
 }  // namespace bw::test

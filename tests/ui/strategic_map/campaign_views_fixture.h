@@ -4,8 +4,11 @@
 // offscreen platform, and the user's means of driving them: the View menu, clicks and drags on the
 // map, double-clicks on a row of a list.
 
+#include <functional>
+
 #include <QGraphicsItem>
 #include <QListWidget>
+#include <QMenu>
 
 #include "../main/main_window_fixture.h"
 #include "ui/strategic_map/changes_window.h"
@@ -50,6 +53,9 @@ class CampaignViewsTest : public MainWindowTest {
     // Double-clicks the row of a list window (the problem in that row).
     void DoubleClickRow(TextListWindow* window, int row);
     void DoubleClickProblem(int row) { DoubleClickRow(problemsWindow_, row); }
+    // Opens the right-click menu on a row of a list window and runs act on it while it is up, the
+    // menu already closing as after a click on one of its entries, which act may then trigger.
+    void WithRowMenu(TextListWindow* window, int row, const std::function<void(QMenu&)>& act);
     std::vector<std::string> Problems() const { return Texts(problemsWindow_->List()); }
 
     StrategicMapWindow* mapWindow_ = nullptr;

@@ -2,6 +2,8 @@
 // The Problems window with the main window: the check's findings kept up to date, and a double-click
 // that takes the user to what a finding names.
 
+#include <functional>
+
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -141,6 +143,54 @@ TEST_F(ProblemsList, ADoubleClickOnAnArrowsProblemShowsThatArrowAndAssignsItToNo
     EXPECT_EQ(List("lstMaps")->currentRow(), 3) << "no connection uses it: the map stays";
     EXPECT_EQ(TablesOf(data_), campaign.tables);
     EXPECT_FALSE(data_.Dirty);
+}
+
+// A number typed into the main window and not yet committed is committed before the fix is worked
+// out, so that the fix starts from it; and the fix is the chosen problem's also when the typed number
+// adds a problem before it in the list.
+TEST_F(ProblemsList, AFixStartsFromTheNumberStillInItsFieldAndMendsTheProblemChosen) {
+    const struct {
+        const char* name;
+        std::function<void(int)> fix;  // applies the first fix of the problem in a row
+    } ways[] = {
+        {"Fix",
+         [this](int row) {
+             problemsWindow_->List()->setCurrentRow(row);
+             Click(problemsWindow_->FixButton());
+         }},
+        {"the right-click menu",
+         [this](int row) {
+             WithRowMenu(problemsWindow_, row, [](QMenu& menu) { menu.actions().at(0)->trigger(); });
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Campaign campaign = BuildDemoCampaign();
+        campaign.tables.StrMap[0].Top = 700;
+        campaign.tables.StrMap[4].Width = 0;
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous way's edits may go
+        OpenCampaign(campaign);
+        if (problemsWindow_ == nullptr) {
+            ASSERT_NE(OpenProblemsWindow(), nullptr);
+        }
+        ASSERT_EQ(Problems(), (std::vector<std::string>{"Invalid tile coordinates for STRMAP 0",
+                                                        "Invalid size for STRMAP 4"}));
+
+        TypeInto(Field("txtMapLeft"), "300");
+        way.fix(0);
+        EXPECT_EQ(data_.StrMap[0].Left, 300) << "the typed Left is kept";
+        EXPECT_EQ(data_.StrMap[0].Top, 600);
+        ASSERT_EQ(Problems(), (std::vector<std::string>{"Invalid size for STRMAP 4"}));
+
+        Reactivate();
+        ClickListRow(List("lstMaps"), 0);
+        TypeInto(Field("txtMapWidth"), "0");  // STRMAP 0's problem comes before the chosen one
+        way.fix(0);
+        EXPECT_EQ(data_.StrMap[4].Width, 1);
+        EXPECT_EQ(data_.StrMap[0].Width, 0);
+        EXPECT_EQ(Problems(), (std::vector<std::string>{"Invalid size for STRMAP 0"}));
+        Reactivate();
+    }
 }
 
 TEST_F(ProblemsList, FollowsEveryChangeAndSavingStillRunsTheCheck) {
