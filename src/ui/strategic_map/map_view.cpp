@@ -326,6 +326,9 @@ bool MapView::Nudge(const QKeyEvent& key) {
             return false;
     }
     if (!Owns(picked_->kind, picked_->index)) return false;
+    // From a number still being typed into the shape's field: it is committed first (a refusal has
+    // been shown, and the key moves nothing).
+    if (!host_.CommitField()) return true;
     const StrategicData& model = host_.Data();
     const Move move = Dragged(model, picked_->kind, picked_->index, dx, dy);
     // At the screen's edge the key does nothing, and no step is recorded.

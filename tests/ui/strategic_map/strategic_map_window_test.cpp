@@ -293,6 +293,44 @@ TEST_F(StrategicMap, TheArrowKeysMoveTheShapeLastClickedWhileItIsSelected) {
     EXPECT_GT(View()->horizontalScrollBar()->value(), scrolled);
 }
 
+// A number typed into the main window and not yet committed is where an arrow key or a drag moves
+// its shape from, not the number stored before it.
+TEST_F(StrategicMap, AMoveStartsFromTheNumberStillInItsField) {
+    const struct {
+        const char* name;
+        MapItemKind item;
+        int index;
+        NumericField x;
+        const char* fieldX;
+    } cases[] = {
+        {"tile", MapItemKind::Tile, 5, NumericField::MapLeft, "txtMapLeft"},
+        {"hotspot", MapItemKind::Hotspot, 5, NumericField::MapCenterX, "txtMapCenterX"},
+        {"arrow", MapItemKind::Arrow, 0, NumericField::ArrowLeft, "txtArrowLeft"},
+    };
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const auto typeThenBackToTheMap = [this](const char* field, const QString& typed) {
+        Reactivate();
+        TypeInto(Field(field), typed);
+        mapWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t stored = ValueOf(data_, c.x, c.index);
+        const QPointF grab = GrabPoint(c.item, c.index);
+        ClickOnMap(grab);
+        typeThenBackToTheMap(c.fieldX, QString::number(stored + 20));
+        DragOnMap(grab, grab + QPointF(-31, 0));
+        EXPECT_EQ(ValueOf(data_, c.x, c.index), stored + 20 - 31) << "a drag";
+
+        typeThenBackToTheMap(c.fieldX, QString::number(stored + 5));
+        QTest::keyClick(View(), Qt::Key_Right);
+        EXPECT_EQ(ValueOf(data_, c.x, c.index), stored + 6) << "an arrow key";
+        EXPECT_EQ(Field(c.fieldX)->text(), QString::number(stored + 6));
+    }
+}
+
 TEST_F(StrategicMap, ADragNeverStartsWhileAFieldRefusesItsText) {
     const struct {
         const char* name;
