@@ -13,6 +13,15 @@
 
 namespace bw {
 
+namespace {
+
+// Whether two differences are of one value of the tables, whatever it was and is.
+bool SameValue(const TableDifference& a, const TableDifference& b) {
+    return a.table == b.table && a.index == b.index && a.to == b.to && a.field == b.field;
+}
+
+}  // namespace
+
 ChangesWindow::ChangesWindow(CampaignHost& host, QWidget* parent)
     : TextListWindow(
           QStringLiteral("Changes"),
@@ -29,8 +38,12 @@ ChangesWindow::ChangesWindow(CampaignHost& host, QWidget* parent)
     Sync();
 }
 
+std::vector<ChangeLine> ChangesWindow::Lines() const {
+    return ChangeLines(compared_ ? compared_->tables : host_.SavedTables(), host_.Data());
+}
+
 void ChangesWindow::Refresh() {
-    shown_ = ChangeLines(compared_ ? compared_->tables : host_.SavedTables(), host_.Data());
+    shown_ = Lines();
     std::vector<std::string> texts;
     texts.reserve(shown_.size());
     for (const ChangeLine& line : shown_) texts.push_back(line.text);
@@ -81,15 +94,20 @@ void ChangesWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
 void ChangesWindow::cmdRevert_Click() {
     const int row = List()->currentRow();
     if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-    // Copied: the step changes the list.
-    const ChangeLine line = shown_[static_cast<std::size_t>(row)];
-    const QString separator = compared_ ? QStringLiteral(": ") : QStringLiteral(" ");
-    host_.RevertChanges(RevertText() + separator + ToQString(line.text), {line});
+    // The row's value is looked for again once a typed number is committed, which may change it and
+    // the rows before it; a value the commit put back has nothing left to revert.
+    const TableDifference chosen = shown_[static_cast<std::size_t>(row)].difference;
+    if (!host_.CommitField()) return;
+    for (const ChangeLine& line : Lines()) {
+        if (!SameValue(line.difference, chosen)) continue;
+        const QString separator = compared_ ? QStringLiteral(": ") : QStringLiteral(" ");
+        host_.RevertChanges(RevertText() + separator + ToQString(line.text), {line});
+        return;
+    }
 }
 
 void ChangesWindow::cmdRevertAll_Click() {
-    const std::vector<ChangeLine> lines = shown_;
-    host_.RevertChanges(RevertAllText(), lines);
+    if (host_.CommitField()) host_.RevertChanges(RevertAllText(), Lines());
 }
 
 void ChangesWindow::cmdCompare_Click() {

@@ -37,6 +37,11 @@ class ChangesWindow final : public TextListWindow {
     void AddMenuEntries(QMenu& menu, QListWidgetItem* item) override;
 
   private:
+    // The lines of the tables as they are now: the unsaved changes, or the differences from the file
+    // compared with.
+    std::vector<ChangeLine> Lines() const;
+    // Revert and Take commit a number still typed into the main window first, and put back the lines
+    // as they are then.
     void cmdRevert_Click();
     void cmdRevertAll_Click();
     void cmdCompare_Click();

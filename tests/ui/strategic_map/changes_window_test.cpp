@@ -109,6 +109,69 @@ TEST_F(UnsavedChangesList, RevertPutsBackOneChangeAndRevertAllEveryOneAsStepsOfT
     EXPECT_FALSE(window_->isWindowModified());
 }
 
+// A number typed into the main window and not yet committed is committed before Revert or Take works
+// out what to put back: Revert All and Take All leave nothing of it behind, and Revert and Take put
+// back the change chosen, named as it is once the number is in.
+TEST_F(UnsavedChangesList, RevertAndTakeCommitANumberStillInItsFieldFirst) {
+    const struct {
+        const char* name;
+        bool compare;  // with a file of the same tables as the one opened
+        bool all;
+        const char* step;  // what the step of one change is called before the change's text
+    } cases[] = {
+        {"Revert All", false, true, ""},
+        {"Revert", false, false, "Revert "},
+        {"Take All", true, true, ""},
+        {"Take", true, false, "Take from same.bwp: "},
+    };
+    const Campaign campaign = BuildDemoCampaign();
+    const std::string top = std::to_string(campaign.tables.StrMap[0].Top);
+    const std::string left = std::to_string(campaign.tables.StrMap[0].Left);
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
+    bool comparing = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's edits may go
+        OpenCampaign(campaign);
+        if (c.compare && !comparing) {  // it goes on comparing after the open of the next case
+            comparing = true;
+            const std::string same = JoinPath(folder_, "same.bwp");
+            ASSERT_TRUE(WritePatchFile(data_, same).ok());
+            dialogs_.WillChoose(ChosenFile{same, "same.bwp"});
+            changesWindow_->CompareButton()->click();
+        }
+        Reactivate();
+        TypeInto(Field("txtMapTop"), "7");
+        PressTab(Field("txtMapTop"));
+        ASSERT_EQ(Texts(changesWindow_->List()),
+                  std::vector<std::string>{"000 Ashford.btd: Top " + top + " -> 7"});
+
+        changesWindow_->List()->setCurrentRow(0);
+        TypeInto(Field("txtMapLeft"), "61");
+        if (c.all) {
+            changesWindow_->RevertAllButton()->click();
+            EXPECT_EQ(TablesOf(data_), campaign.tables);
+            EXPECT_FALSE(data_.Dirty);
+            EXPECT_TRUE(Texts(changesWindow_->List()).empty());
+            continue;
+        }
+        // Committed, the typed number is listed before the change chosen, which is the one put back.
+        changesWindow_->RevertButton()->click();
+        EXPECT_EQ(data_.StrMap[0].Top, campaign.tables.StrMap[0].Top);
+        EXPECT_EQ(data_.StrMap[0].Left, 61);
+        EXPECT_EQ(undo->text().toStdString(),
+                  std::string("&Undo ") + c.step + "000 Ashford.btd: Top " + top + " -> 7");
+
+        changesWindow_->List()->setCurrentRow(0);
+        TypeInto(Field("txtMapLeft"), "70");
+        changesWindow_->RevertButton()->click();
+        EXPECT_EQ(TablesOf(data_), campaign.tables);
+        EXPECT_EQ(undo->text().toStdString(),
+                  std::string("&Undo ") + c.step + "000 Ashford.btd: Left " + left + " -> 70");
+    }
+}
+
 // A connection taken from another file (or put back) that would give a map a tenth is refused, as
 // the Add button refuses it.
 TEST_F(UnsavedChangesList, NoRevertOrTakeGivesAMapMoreConnectionsThanItMayHave) {
