@@ -331,6 +331,7 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
         for (const std::string& text : data_.Roster.Texts()) ui->lstMaps->addItem(ToQString(text));
     }
     ui->cmdEditBTD->setEnabled(true);
+    emit MapListRefilled();
     emit ModelChanged();
     if (data_.Roster.Count() > 0) {
         SelectFromCode(ui->lstMaps, 0, &Form1::lstMaps_Click);

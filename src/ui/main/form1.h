@@ -69,6 +69,9 @@ class Form1 : public QMainWindow, private CampaignHost {
   signals:
     // The model changed: a table edit, an undo or redo, an Open or a scan of the map files.
     void ModelChanged();
+    // The map list was filled anew, after an Open or a scan of the map files (just before the
+    // ModelChanged of it): what a window kept of the maps listed before no longer names them.
+    void MapListRefilled();
     // The selected map, connection or shown arrow changed: once for each selection, however many
     // of the nested handlers it ran.
     void SelectionChanged();

@@ -19,6 +19,7 @@
 #include "ui/main/table_undo.h"
 #include "ui/main/window_places.h"
 #include "ui/strategic_map/changes_window.h"
+#include "ui/strategic_map/map_view.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
@@ -356,6 +357,7 @@ void Form1::mnuViewStrategicMap_Click() {
         mapWindow_ = new StrategicMapWindow(static_cast<CampaignHost&>(*this), dialogs_, settingsFile_, this);
         connect(this, &Form1::ModelChanged, mapWindow_, &StrategicMapWindow::Sync);
         connect(this, &Form1::SelectionChanged, mapWindow_, &StrategicMapWindow::Sync);
+        connect(this, &Form1::MapListRefilled, mapWindow_->View(), &MapView::ForgetPicked);
     }
     ShowViewWindow(mapWindow_, made);
 }

@@ -28,6 +28,10 @@ class MapView : public QGraphicsView {
     // it started from may have changed.
     void Sync();
 
+    // Forgets the shape last clicked, so that the arrow keys move nothing until one is clicked
+    // again: for when the maps are listed anew (a file opened, the map files scanned again).
+    void ForgetPicked() { picked_.reset(); }
+
     void FitToWindow();  // the whole screen in view; the view then stays fitted when resized
     void ZoomBy(double factor);
     bool Fitted() const { return fitted_; }

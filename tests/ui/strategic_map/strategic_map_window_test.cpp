@@ -293,6 +293,43 @@ TEST_F(StrategicMap, TheArrowKeysMoveTheShapeLastClickedWhileItIsSelected) {
     EXPECT_GT(View()->horizontalScrollBar()->value(), scrolled);
 }
 
+// The shape last clicked is one of the maps as they were: once a file is opened or the map files are
+// scanned again, the arrow keys move nothing until a shape is clicked again.
+TEST_F(StrategicMap, AfterAnOpenOrAScanTheArrowKeysMoveNothingUntilAShapeIsClicked) {
+    const struct {
+        const char* name;
+        std::function<void()> refill;
+    } cases[] = {
+        {"another file opened",
+         [this] {
+             Campaign other = BuildDemoCampaign();
+             other.tables.StrMap[0].Left += 3;
+             OpenCampaign(other);
+         }},
+        {"the map files scanned again", [this] { window_->RefreshMapList(); }},
+    };
+    QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's move may go
+        OpenCampaign(BuildDemoCampaign());
+        if (mapWindow_ == nullptr) {
+            ASSERT_NE(OpenMapWindow(), nullptr);
+        }
+        ClickOnMap(GrabPoint(MapItemKind::Tile, 0));
+        c.refill();
+        const ExeTables before = TablesOf(data_);
+        QTest::keyClick(View(), Qt::Key_Right);
+        EXPECT_EQ(TablesOf(data_), before);
+        EXPECT_FALSE(data_.Dirty);
+        EXPECT_FALSE(undo->isEnabled());
+
+        ClickOnMap(GrabPoint(MapItemKind::Tile, 0));
+        QTest::keyClick(View(), Qt::Key_Left);
+        EXPECT_EQ(data_.StrMap[0].Left, before.StrMap[0].Left - 1) << "clicked again";
+    }
+}
+
 // A number typed into the main window and not yet committed is where an arrow key or a drag moves
 // its shape from, not the number stored before it.
 TEST_F(StrategicMap, AMoveStartsFromTheNumberStillInItsField) {
