@@ -25,6 +25,7 @@
 #include "ui/main/help_texts.h"
 #include "ui/mapfile_editor/dlg_edit_btd.h"
 #include "ui/strategic_map/changes_window.h"
+#include "ui/strategic_map/menu_text.h"
 #include "ui/strategic_map/problems_window.h"
 #include "ui/strategic_map/strategic_map_window.h"
 #include "ui_Form1.h"
@@ -64,7 +65,7 @@ QString ArrowText(int arrow) { return ToQString(ThreeDigits(arrow)); }
 
 // An Edit menu entry's text: its name and the step it would take back or make again.
 QString StepText(const char* name, const QString& step) {
-    return step.isEmpty() ? QString::fromLatin1(name) : QString::fromLatin1(name) + ' ' + step;
+    return step.isEmpty() ? QString::fromLatin1(name) : QString::fromLatin1(name) + ' ' + MenuEntryText(step);
 }
 
 // The one local file a drag carries, when it carries one only and the program opens its kind; a
@@ -271,9 +272,8 @@ void Form1::OpenRecent(const std::string& path) {
 void Form1::FillRecentMenu(const std::vector<std::string>& files) {
     ui->mnuFileRecent->clear();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        QString text = ToQString(files[i]);
-        text.replace('&', QStringLiteral("&&"));
-        QAction* entry = ui->mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text));
+        QAction* entry = ui->mnuFileRecent->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(MenuEntryText(ToQString(files[i]))));
         connect(entry, &QAction::triggered, this, [this, path = files[i]] { OpenRecent(path); });
     }
     ui->mnuFileRecent->setEnabled(!files.empty());

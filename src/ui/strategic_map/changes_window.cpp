@@ -9,6 +9,7 @@
 
 #include "platform/file_io.h"
 #include "platform/qt/qt_text.h"
+#include "ui/strategic_map/menu_text.h"
 #include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
@@ -85,10 +86,12 @@ QString ChangesWindow::RevertAllText() const {
 }
 
 void ChangesWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
+    // The entries name the file compared with.
     if (item != nullptr)
-        menu.addAction(compared_ ? RevertText() : QStringLiteral("Revert This Change"), this,
+        menu.addAction(compared_ ? MenuEntryText(RevertText()) : QStringLiteral("Revert This Change"), this,
                        &ChangesWindow::cmdRevert_Click);
-    if (!shown_.empty()) menu.addAction(RevertAllText(), this, &ChangesWindow::cmdRevertAll_Click);
+    if (!shown_.empty())
+        menu.addAction(MenuEntryText(RevertAllText()), this, &ChangesWindow::cmdRevertAll_Click);
 }
 
 void ChangesWindow::cmdRevert_Click() {

@@ -10,6 +10,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "ui/link/problem_fixes.h"
+#include "ui/strategic_map/menu_text.h"
 #include "ui/strategic_map/problems.h"
 #include "ui/strategic_map/strategic_scene.h"
 
@@ -68,7 +69,7 @@ void ProblemsWindow::AddMenuEntries(QMenu& menu, QListWidgetItem* item) {
     const std::optional<CheckFinding> finding = SelectedFinding();
     if (item != nullptr && finding) {
         for (const ProblemFix& fix : SelectedFixes()) {
-            menu.addAction(ToQString(fix.label), this,
+            menu.addAction(MenuEntryText(ToQString(fix.label)), this,
                            [this, f = *finding, label = fix.label] { ApplyFixOf(f, label); });
         }
     }

@@ -245,6 +245,29 @@ TEST_F(UnsavedChangesList, ComparedWithAnotherFileItListsTheDifferencesAndTakeSe
     EXPECT_TRUE(dialogs_.ScriptUsedUp());
 }
 
+// The right-click menu shows the name of a file compared with that has an '&' ("R&D.bwp") whole:
+// the '&' is not taken for the mark of the entry's key (which the drawn text, iconText, leaves out).
+TEST_F(UnsavedChangesList, TheTakeEntriesShowAnAmpersandOfTheFilesName) {
+    const Campaign campaign = BuildDemoCampaign();
+    OpenCampaign(campaign);
+    ExeTables other = campaign.tables;
+    other.StrMap[2].Width += 5;
+    const std::string otherPath = JoinPath(folder_, "R&D.bwp");
+    const TablesImage image = EncodeTables(other);
+    WriteBytes(otherPath, std::vector<std::uint8_t>(image.begin(), image.end()));
+    ASSERT_NE(OpenChangesWindow(), nullptr);
+    dialogs_.WillChoose(ChosenFile{otherPath, "R&D.bwp"});
+    changesWindow_->CompareButton()->click();
+    ASSERT_EQ(changesWindow_->List()->count(), 1);
+    std::vector<std::string> entries;
+    WithRowMenu(changesWindow_, 0, [&](QMenu& menu) {
+        for (const QAction* action : menu.actions()) entries.push_back(action->iconText().toStdString());
+    });
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "Take from R&D.bwp");
+    EXPECT_EQ(entries[1], "Take All from R&D.bwp");
+}
+
 // Hidden, the window does not follow the edits; shown again it lists them as they are then.
 TEST_F(UnsavedChangesList, AWindowShownAgainListsTheChangesMadeWhileItWasHidden) {
     OpenCampaign(BuildDemoCampaign());

@@ -193,6 +193,24 @@ TEST_F(ProblemsList, AFixStartsFromTheNumberStillInItsFieldAndMendsTheProblemCho
     }
 }
 
+// The right-click menu shows a fix that names a map with an '&' ("R&D.btd") whole: the '&' is not
+// taken for the mark of the entry's key (which the drawn text, iconText, leaves out).
+TEST_F(ProblemsList, TheFixesShowAnAmpersandOfAMapsName) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps[0].fileName = "R&D.btd";
+    campaign.tables.StrMap[0].Top = 700;
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    ASSERT_EQ(Problems().size(), 1u);
+    std::vector<std::string> entries;
+    WithRowMenu(problemsWindow_, 0, [&](QMenu& menu) {
+        for (const QAction* action : menu.actions()) entries.push_back(action->iconText().toStdString());
+    });
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], "Move 000 R&D.btd inside the screen");
+    EXPECT_EQ(entries[1], "Select 000 R&D.btd");
+}
+
 TEST_F(ProblemsList, FollowsEveryChangeAndSavingStillRunsTheCheck) {
     OpenCampaign(BuildDemoCampaign());
     ASSERT_NE(OpenProblemsWindow(), nullptr);

@@ -194,6 +194,21 @@ TEST_F(UndoRedo, AStepTakenBackOrMadeAgainIsSelectedAndNamed) {
     EXPECT_TRUE(dialogs_.shown.empty()) << "a step shows no message, also where a map has no connection";
 }
 
+// A step that names a map with an '&' ("R&D.btd") is shown whole in the Undo and Redo entries: the
+// '&' is not taken for the mark of the entry's key (which the drawn text, iconText, leaves out).
+TEST_F(UndoRedo, TheEntriesShowAnAmpersandOfAMapsName) {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps[0].fileName = "R&D.btd";
+    OpenCampaign(campaign);
+    ASSERT_EQ(List("lstMaps")->item(0)->text(), "000 R&D.btd");
+    TypeInto(Field("txtMapCenterX"), "412");
+    PressTab(Field("txtMapCenterX"));
+    EXPECT_EQ(Action("mnuEditUndo")->iconText().toStdString(), "Undo Edit Center X of 000 R&D.btd");
+    Undo();
+    EXPECT_EQ(Action("mnuEditRedo")->iconText().toStdString(), "Redo Edit Center X of 000 R&D.btd");
+    EXPECT_EQ(window_->statusBar()->currentMessage(), "Undone: Edit Center X of 000 R&D.btd");
+}
+
 // An arrow that no connection uses is shown alone again, given to no connection.
 TEST_F(UndoRedo, AnArrowShownAloneIsShownAgainByItsStep) {
     Campaign campaign = DemoWithConnectionsOfMap0({});
