@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -99,6 +100,10 @@ void MapView::BringIntoView(const StrategicData& model, const MapHighlight& now,
 }
 
 void MapView::CancelDrag() {
+    if (linkFrom_ >= 0) {
+        linkFrom_ = -1;
+        FollowPointer(viewport()->mapFromGlobal(QCursor::pos()));
+    }
     if (!drag_) return;
     drag_.reset();
     Draw(host_.Data());
@@ -287,7 +292,7 @@ void MapView::wheelEvent(QWheelEvent* event) {
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && drag_) {
+    if (event->key() == Qt::Key_Escape && (drag_ || linkFrom_ >= 0)) {
         CancelDrag();
         event->accept();
         return;

@@ -79,6 +79,7 @@ class MapView : public QGraphicsView {
     // selected map's tile or hotspot, or the shown arrow.
     bool Owns(MoveKind kind, int index) const;
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
+    // Ends a drag, a move or a link, without its commit (Escape).
     void CancelDrag();
     // The pointer's shape for what it is over at viewportPos, set only when it changes.
     void FollowPointer(QPoint viewportPos);

@@ -451,6 +451,19 @@ TEST_F(StrategicMap, ADragDroppedWhereItStartedOrCancelledWithEscapeCommitsNothi
     EXPECT_FALSE(data_.Dirty);
     EXPECT_NEAR(ItemOf(MapItemKind::Tile, 0)->sceneBoundingRect().left(), campaign.tables.StrMap[0].Left, 2);
     EXPECT_FALSE(window_->findChild<QAction*>("mnuEditUndo")->isEnabled());
+
+    // A drag with Shift, which links two maps, is cancelled the same way: no Link Maps dialog opens.
+    const QPointF other = GrabPoint(MapItemKind::Tile, 5);
+    {
+        const NoModalDialog noDialog;
+        QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, at(grab));
+        QTest::mouseMove(handle, at((grab + other) / 2));
+        QTest::keyClick(View(), Qt::Key_Escape);
+        EXPECT_NE(View()->viewport()->cursor().shape(), Qt::CrossCursor) << "the link's pointer is gone";
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, at(other));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(TablesOf(data_), campaign.tables);
 }
 
 TEST_F(StrategicMap, TheWheelZoomsAndFitToWindowShowsTheWholeScreen) {
