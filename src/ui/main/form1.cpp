@@ -331,6 +331,8 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
         for (const std::string& text : data_.Roster.Texts()) ui->lstMaps->addItem(ToQString(text));
     }
     ui->cmdEditBTD->setEnabled(true);
+    mnuEditLinkMaps_->setEnabled(true);
+    mnuEditUnlinkMaps_->setEnabled(true);
     emit MapListRefilled();
     emit ModelChanged();
     if (data_.Roster.Count() > 0) {

@@ -21,6 +21,9 @@ void Form1::SetUpLinkCommands() {
     mnuEditLinkMaps_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuEditUnlinkMaps_ = new QAction(QStringLiteral("U&nlink Maps..."), this);
     mnuEditUnlinkMaps_->setObjectName(QStringLiteral("mnuEditUnlinkMaps"));
+    // Until a file is opened (ShowMapList) there is nothing to link.
+    mnuEditLinkMaps_->setEnabled(false);
+    mnuEditUnlinkMaps_->setEnabled(false);
     ui->mnuEdit->addSeparator();
     ui->mnuEdit->addAction(mnuEditLinkMaps_);
     ui->mnuEdit->addAction(mnuEditUnlinkMaps_);

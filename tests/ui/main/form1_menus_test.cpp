@@ -56,6 +56,24 @@ TEST_F(MainWindowMenus, CtrlSDoesNothingBeforeAFileIsOpened) {
     EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// Link Maps and Unlink Maps need an open file too: before one is opened they are off, and Ctrl+L does
+// nothing (it beeped).
+TEST_F(MainWindowMenus, LinkAndUnlinkAreAvailableOnceAFileIsOpened) {
+    const auto available = [this] {
+        return std::pair(MenuEntryEnabled("mnuEdit", "mnuEditLinkMaps"),
+                         MenuEntryEnabled("mnuEdit", "mnuEditUnlinkMaps"));
+    };
+    EXPECT_EQ(available(), std::pair(false, false)) << "nothing opened";
+    {
+        const NoModalDialog noDialog;
+        QTest::keyClick(List("lstMaps"), Qt::Key_L, Qt::ControlModifier);
+    }
+    EXPECT_EQ(dialogs_.beeps, 0);
+
+    OpenCampaign(BuildDemoCampaign());
+    EXPECT_EQ(available(), std::pair(true, true));
+}
+
 TEST_F(MainWindowMenus, ScanWarningsFollowTheFilledListsAndTheFirstSelection) {
     Campaign campaign = DemoWithConnectionsOfMap0({});
     CampaignMap extra = campaign.maps.back();
