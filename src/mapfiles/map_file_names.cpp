@@ -29,6 +29,16 @@ std::optional<std::string> BaseFileNameProblem(std::string_view name) {
                    ", which Windows does not allow in file names";
         }
     }
+    if (name.empty()) {
+        return std::string(
+            "it is empty, so the file would be \".btd\", a hidden file, which is not listed "
+            "as a map file");
+    }
+    if (name.front() == '.') {
+        return std::string(
+            "it starts with \".\", which makes the file hidden on Linux and under Wine, and "
+            "a hidden file is not listed as a map file");
+    }
     if (name.find("..") != std::string_view::npos) {
         return std::string("it contains \"..\", which could name a file outside the Maps folder");
     }

@@ -264,7 +264,7 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
                                      : FindNameIgnoringCase(mapsFolder, fileName);
     const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
 
-    // Anything at the path counts, a hidden file (".btd" from an empty name) included.
+    // Anything at the path counts, a folder or any other kind of file too.
     const bool replacing = PathExists(target);
     // A new base name writes a second file; the one the dialog was opened on stays, and the next
     // scan lists both with the same index.

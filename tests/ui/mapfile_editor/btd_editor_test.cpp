@@ -430,17 +430,6 @@ TEST_F(BtdEditorTest, SavingAMapUnderItsOwnNameInAnotherCaseWritesItsFileNotTheO
     EXPECT_EQ(TrimAtNull(written.Text.AlliedBriefing), "Another briefing");
 }
 
-TEST_F(BtdEditorTest, AnEmptyNameWritesDotBtdAndAsksBeforeReplacingIt) {
-    Open();
-    dialogs_.WillAnswer(Answer::Yes);  // a new name: Ashford.btd stays beside it
-    ASSERT_EQ(SaveAs(""), SaveOutcome::Saved);
-    EXPECT_EQ(test::ReadBytes(MapPath(".btd")).size(), kBtdRecordsSize);
-    dialogs_.WillAnswer(Answer::No);
-    EXPECT_EQ(SaveAs(""), SaveOutcome::Declined);
-    ASSERT_EQ(dialogs_.Texts().size(), 2u);
-    EXPECT_EQ(dialogs_.Texts()[1].rfind("Replace existing " + MapPath(".btd") + "?  The old file ", 0), 0u);
-}
-
 TEST_F(BtdEditorTest, SavingSetsTheMapsExitLinksFromItsSlots) {
     Open(2);  // Carrow: exits to Bellmoor (1), Dunmere (3) and Galloway (6)
     const ExitLinkTable before = data_.ExitLinks;
@@ -525,8 +514,11 @@ TEST_P(AnUnsafeBaseFileName, IsRefusedWithTheReasonAndNothingWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NamesThatLeaveTheMapsFolderOrThatWindowsRefuses, AnUnsafeBaseFileName,
-    ::testing::Values(UnsafeName{"../Ashford", "\"/\", a folder separator"},
+    NamesThatLeaveTheMapsFolderHideTheFileOrThatWindowsRefuses, AnUnsafeBaseFileName,
+    ::testing::Values(UnsafeName{"", "it is empty, so the file would be \".btd\", a hidden file"},
+                      UnsafeName{".x", "it starts with \".\", which makes the file hidden"},
+                      UnsafeName{".", "it starts with \".\""},
+                      UnsafeName{"../Ashford", "\"/\", a folder separator"},
                       UnsafeName{"sub\\map", "\"\\\", a folder separator"}, UnsafeName{"..", "\"..\""},
                       UnsafeName{"a..b", "\"..\""}, UnsafeName{"C:map", "\":\""},
                       UnsafeName{"a<b", "\"<\", which Windows does not allow"}, UnsafeName{"a>b", "\">\""},
