@@ -34,22 +34,26 @@ std::optional<std::string> BaseFileNameProblem(std::string_view name) {
             "it is empty, so the file would be \".btd\", a hidden file, which is not listed "
             "as a map file");
     }
+    // "." and ".." too: with ".btd" added they name a hidden file, not a folder, and any other ".." is
+    // part of a name like "a..b", which is no path.
     if (name.front() == '.') {
         return std::string(
             "it starts with \".\", which makes the file hidden on Linux and under Wine, and "
             "a hidden file is not listed as a map file");
     }
-    if (name.find("..") != std::string_view::npos) {
-        return std::string("it contains \"..\", which could name a file outside the Maps folder");
-    }
-    // Windows takes these names, with any extension, for its devices, never for a file.
+    // Windows takes these names, with any extension, for its devices, never for a file; it reads the
+    // game's 8-bit names in its code page, so they are compared as the characters they stand for.
     static constexpr std::string_view kDeviceNames[] = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    const std::string_view stem = name.substr(0, name.find('.'));  // "nul.x" is the device too
+        "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
+        "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+        // COM and LPT with a superscript 1, 2 or 3 (U+00B9, U+00B2, U+00B3), in UTF-8
+        "COM\xC2\xB9", "COM\xC2\xB2", "COM\xC2\xB3", "LPT\xC2\xB9", "LPT\xC2\xB2", "LPT\xC2\xB3"};
+    const std::string shown = AnsiToUtf8(name);
+    const std::string_view stem =
+        std::string_view(shown).substr(0, shown.find('.'));  // "nul.x" is the device too
     for (const std::string_view device : kDeviceNames) {
         if (EqualsIgnoringCase(stem, device)) {
-            return "\"" + std::string(name) + "\" is the name of a device on Windows, not of a file";
+            return "\"" + shown + "\" is the name of a device on Windows, not of a file";
         }
     }
     return std::nullopt;

@@ -12,7 +12,8 @@ namespace bw {
 // Why a base file name (a map file's name without its extension) cannot name a listed file inside
 // the Maps folder on every system the game runs on, or nothing when it can: an empty name or one
 // starting with "." (a hidden file), a folder separator, a drive or stream, a character or control
-// character Windows does not allow, "..", or a device name.
+// character Windows does not allow, or a device name. The name is 8-bit text, as a map file holds it;
+// the reason is UTF-8.
 std::optional<std::string> BaseFileNameProblem(std::string_view name);
 
 }  // namespace bw

@@ -216,7 +216,10 @@ void BtdEditor::ChooseVLDest(int position) {
 }
 
 std::optional<std::string> BtdEditor::NameProblem(const std::string& baseFileName) const {
-    if (std::optional<std::string> reason = BaseFileNameProblem(baseFileName)) {
+    // The name is checked as the map file will hold it; one the 8-bit character set cannot hold is
+    // refused with the other texts.
+    const Result<std::string> stored = Utf8ToAnsi(baseFileName);
+    if (std::optional<std::string> reason = stored ? BaseFileNameProblem(*stored) : std::nullopt) {
         return "The Base File Name \"" + baseFileName + "\" cannot be used: " + *reason + ".";
     }
     for (const std::optional<std::string>& problem : slotNameProblems_) {

@@ -515,18 +515,35 @@ TEST_P(AnUnsafeBaseFileName, IsRefusedWithTheReasonAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     NamesThatLeaveTheMapsFolderHideTheFileOrThatWindowsRefuses, AnUnsafeBaseFileName,
-    ::testing::Values(UnsafeName{"", "it is empty, so the file would be \".btd\", a hidden file"},
-                      UnsafeName{".x", "it starts with \".\", which makes the file hidden"},
-                      UnsafeName{".", "it starts with \".\""},
-                      UnsafeName{"../Ashford", "\"/\", a folder separator"},
-                      UnsafeName{"sub\\map", "\"\\\", a folder separator"}, UnsafeName{"..", "\"..\""},
-                      UnsafeName{"a..b", "\"..\""}, UnsafeName{"C:map", "\":\""},
-                      UnsafeName{"a<b", "\"<\", which Windows does not allow"}, UnsafeName{"a>b", "\">\""},
-                      UnsafeName{"a\"b", "\"\"\""}, UnsafeName{"a|b", "\"|\""}, UnsafeName{"a?b", "\"?\""},
-                      UnsafeName{"a*b", "\"*\""}, UnsafeName{"tab\tname", "control character U+0009"},
-                      UnsafeName{"con", "a device on Windows"}, UnsafeName{"LPT1", "a device on Windows"},
-                      UnsafeName{"nul.x", "a device on Windows"},
-                      UnsafeName{"COM1.a", "a device on Windows"}));
+    ::testing::Values(
+        UnsafeName{"", "it is empty, so the file would be \".btd\", a hidden file"},
+        UnsafeName{".x", "it starts with \".\", which makes the file hidden"},
+        UnsafeName{".", "it starts with \".\""}, UnsafeName{"../Ashford", "\"/\", a folder separator"},
+        UnsafeName{"sub\\map", "\"\\\", a folder separator"}, UnsafeName{"..", "it starts with \".\""},
+        UnsafeName{"C:map", "\":\""}, UnsafeName{"a<b", "\"<\", which Windows does not allow"},
+        UnsafeName{"a>b", "\">\""}, UnsafeName{"a\"b", "\"\"\""}, UnsafeName{"a|b", "\"|\""},
+        UnsafeName{"a?b", "\"?\""}, UnsafeName{"a*b", "\"*\""},
+        UnsafeName{"tab\tname", "control character U+0009"}, UnsafeName{"con", "a device on Windows"},
+        UnsafeName{"LPT1", "a device on Windows"}, UnsafeName{"nul.x", "a device on Windows"},
+        UnsafeName{"COM1.a", "a device on Windows"},
+        // COM and LPT with a superscript 1, 2 or 3
+        UnsafeName{"COM\u00B9", "\"COM\u00B9\" is the name of a device on Windows"},
+        UnsafeName{"com\u00B2", "a device on Windows"}, UnsafeName{"COM\u00B3", "a device on Windows"},
+        UnsafeName{"LPT\u00B9", "a device on Windows"}, UnsafeName{"LPT\u00B2", "a device on Windows"},
+        UnsafeName{"lpt\u00B3.x", "a device on Windows"}));
+
+// Names that only look like one of those above.
+class ASafeBaseFileName : public BtdEditorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ASafeBaseFileName, IsSavedAsTheFileItNames) {
+    Open();
+    dialogs_.WillAnswer(Answer::Yes);  // a new name: Ashford.btd stays beside it
+    ASSERT_EQ(SaveAs(GetParam()), SaveOutcome::Saved) << ::testing::PrintToString(dialogs_.Texts());
+    EXPECT_EQ(test::ReadBytes(MapPath(std::string(GetParam()) + ".btd")).size(), kBtdRecordsSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(DotsInsideAndDeviceLikeNames, ASafeBaseFileName,
+                         ::testing::Values("a..b", "x..", "COM10", "CONSOLE", "LPT\u00B9x", "COM\u00B4"));
 
 struct UnstorableText {
     const char* label;
