@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/file_commands.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "check/consistency_check.h"
@@ -24,25 +23,22 @@ std::string SaveExeQuestion(const std::string& openedPath) {
 
 std::string PositionsDisagreeWarning(const MapRoster& roster) {
     std::string text = "Warning: The map files' indices do not run 0, 1, 2, ... without gaps or repeats.";
-    // The roster is in text order, so files sharing an index stand together.
-    int highest = -1;
-    std::vector<bool> used(256, false);
-    for (int p = 0; p < roster.Count();) {
-        const int index = MapIndexFromItem(roster.At(p));
-        int q = p + 1;
-        while (q < roster.Count() && MapIndexFromItem(roster.At(q)) == index) ++q;
-        if (q - p > 1) {
-            text += "\r\n";
-            for (int r = p; r < q; ++r) text += (r == p ? "" : r + 1 == q ? " and " : ", ") + roster.At(r);
-            text += " share the index " + ThreeDigits(index) + ".";
+    const IndexProblems problems = IndexProblemsOf(roster);
+    for (const int index : problems.shared) {
+        std::vector<std::string> files;
+        for (const std::string& item : roster.Texts()) {
+            if (MapIndexFromItem(item) == index) files.push_back(item);
         }
-        if (index >= 0 && index < static_cast<int>(used.size())) used[static_cast<std::size_t>(index)] = true;
-        highest = std::max(highest, index);
-        p = q;
+        text += "\r\n";
+        for (std::size_t f = 0; f < files.size(); ++f)
+            text += (f == 0 ? "" : f + 1 == files.size() ? " and " : ", ") + files[f];
+        text += " share the index " + ThreeDigits(index) + ".";
     }
-    for (int index = 0; index < highest && index < static_cast<int>(used.size()); ++index) {
-        if (!used[static_cast<std::size_t>(index)])
-            text += "\r\nNo map file has the index " + ThreeDigits(index) + ".";
+    for (const int index : problems.missing)
+        text += "\r\nNo map file has the index " + ThreeDigits(index) + ".";
+    for (const int index : problems.beyond) {
+        text += "\r\nNo map can have the index " + ThreeDigits(index) + ": the last map's index is " +
+                ThreeDigits(kMapCount - 1) + ".";
     }
     int first = 0;
     while (first < roster.Count() && MapIndexFromItem(roster.At(first)) == first) ++first;

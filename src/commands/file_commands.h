@@ -32,8 +32,8 @@ inline constexpr const char* kMapFilesChangedNote =
     "again to see them in the lists and in View > Problems.";
 
 // The warning shown when the map files' indices are not 0, 1, 2, ... in list order: which files
-// share an index, which indices no file has, and from which list entry on positions differ from
-// indices.
+// share an index, which indices below the highest map index in use no file has, which indices are
+// beyond the last map, and from which list entry on positions differ from indices.
 std::string PositionsDisagreeWarning(const MapRoster& roster);
 
 // Looks up the install location and sets gameFolder to it, as stored; false (gameFolder untouched)

@@ -2,6 +2,7 @@
 #include "mapfiles/roster_scan.h"
 
 #include <algorithm>
+#include <map>
 #include <span>
 
 #include "mapfiles/btd_records.h"
@@ -115,6 +116,25 @@ std::string FindMapsFolder(const std::string& gameFolder) {
     }
     if (candidates.empty()) return {};
     return JoinPath(gameFolder, *std::min_element(candidates.begin(), candidates.end(), ListingOrder));
+}
+
+IndexProblems IndexProblemsOf(const MapRoster& roster) {
+    IndexProblems problems;
+    std::map<int, int> files;  // index: how many files carry it
+    for (const std::string& text : roster.Texts()) ++files[MapIndexFromItem(text)];
+    int highest = -1;  // the highest index a map can have that a file carries
+    for (const auto& [index, count] : files) {
+        if (count > 1) problems.shared.push_back(index);
+        if (index >= kMapCount) {
+            problems.beyond.push_back(index);
+        } else {
+            highest = std::max(highest, index);
+        }
+    }
+    for (int index = 0; index < highest; ++index) {
+        if (!files.contains(index)) problems.missing.push_back(index);
+    }
+    return problems;
 }
 
 bool RosterPositionsMatchIndices(const MapRoster& roster) {

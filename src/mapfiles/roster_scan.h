@@ -13,6 +13,15 @@ namespace bw {
 inline constexpr const char* kMapsFolderName = "Maps";
 inline constexpr const char* kMapFileExtension = ".btd";
 
+// The map indices that keep roster positions from being the maps' indices.
+struct IndexProblems {
+    std::vector<int> shared;   // carried by two or more files
+    std::vector<int> missing;  // carried by no file, though a file carries a higher index a map can have
+    std::vector<int> beyond;   // carried by a file, but above the last map's index, which no map can have
+
+    friend bool operator==(const IndexProblems&, const IndexProblems&) = default;
+};
+
 struct ScanReport {
     // What the user should know about the folder: unreadable or short files, files left out beyond
     // the 43rd, indices without an exit-link row. One line each; empty when all is well.
@@ -37,6 +46,10 @@ std::string FindMapsFolder(const std::string& gameFolder);
 // machine; a warning names the next few left out and counts the rest. Touches nothing else of the
 // model.
 ScanReport RefreshMapList(StrategicData& data);
+
+// The indices of the roster's texts that are shared, missing or beyond the last map, each in
+// ascending order.
+IndexProblems IndexProblemsOf(const MapRoster& roster);
 
 // Whether roster position p holds a map whose index is p, for every position.
 bool RosterPositionsMatchIndices(const MapRoster& roster);

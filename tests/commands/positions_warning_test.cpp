@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The warning after a scan whose map file indices are not 0, 1, 2, ... in list order names the files
-// that share an index, the indices no file has, and where positions start to differ from indices.
+// that share an index, the indices no file has, those no map can have, and where positions start to
+// differ from indices.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
             "001.\r\nNo map file has the index 002." +
                 std::string(kTakes) +
                 ", so from 000 B.btd on, positions now differ from indices and those maps show and change "
+                "the tables of another map."},
+        // No gap is named above the last map (042): 003 to 254 are not 252 missing maps.
+        WarningCase{
+            "AnIndexBeyondTheLastMap",
+            {"000 A.btd", "002 C.btd", "255 Stray.btd", "255 Stray2.btd"},
+            "\r\n255 Stray.btd and 255 Stray2.btd share the index 255.\r\nNo map file has the index 001."
+            "\r\nNo map can have the index 255: the last map's index is 042." +
+                std::string(kTakes) +
+                ", so from 002 C.btd on, positions now differ from indices and those maps show and change "
                 "the tables of another map."}),
     [](const auto& test) { return std::string(test.param.what); });
 
