@@ -198,6 +198,7 @@ ScanReport RefreshMapList(StrategicData& data) {
         data.Roster.Insert(RosterText(m, name));
     }
     report.positionsDisagree = !RosterPositionsMatchIndices(data.Roster);
+    report.indices = IndexProblemsOf(data.Roster);
     return report;
 }
 

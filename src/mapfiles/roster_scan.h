@@ -33,6 +33,9 @@ struct ScanReport {
     // listed, a map file that cannot be read): the check cannot pass for want of them, so no save may
     // go ahead while there is one.
     std::vector<std::string> unreadable;
+    // Which indices make the positions disagree: a scan that finds others has a new problem to tell,
+    // even while the positions disagree as before.
+    IndexProblems indices{};
 
     friend bool operator==(const ScanReport&, const ScanReport&) = default;
 };

@@ -122,6 +122,46 @@ TEST_F(MainWindowMenus, AScanWarningComesBackAfterTheMapFileEditorOnlyWhenThePro
     EXPECT_EQ(warnings(), 3 * onOpen) << "an Open tells what it finds";
 }
 
+// The files that share an index, or the index no file has, are the problem told; while the positions
+// stay wrong, another such file is a new problem all the same.
+TEST_F(MainWindowMenus, ThePositionsWarningComesAgainWhenOtherIndicesAreSharedOrMissing) {
+    OpenCampaign(BuildDemoCampaign());
+    const std::string maps = JoinPath(folder_, "Maps");
+    const auto copy = [&maps](const char* from, const char* to) {
+        test::WriteBytes(JoinPath(maps, to), test::ReadBytes(JoinPath(maps, from)));
+    };
+    const auto messagesAfterTheEditor = [this] {
+        const std::size_t before = dialogs_.Messages().size();
+        {
+            const CancelModalDialogs cancel;
+            Click(Button("cmdEditBTD"));
+        }
+        const std::vector<std::string> all = dialogs_.Messages();
+        return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+    const std::string dunmere = "003 Dunmere.btd and 003 Dunmere2.btd share the index 003.";
+    const std::string fenwick = "005 Fenwick.btd and 005 Fenwick2.btd share the index 005.";
+
+    copy("Dunmere.btd", "Dunmere2.btd");
+    std::vector<std::string> shown = messagesAfterTheEditor();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(dunmere), std::string::npos) << shown[0];
+
+    copy("Fenwick.btd", "Fenwick2.btd");
+    shown = messagesAfterTheEditor();
+    ASSERT_EQ(shown.size(), 1u) << "a second index shared";
+    EXPECT_NE(shown[0].find(dunmere + "\r\n" + fenwick), std::string::npos) << shown[0];
+
+    EXPECT_EQ(messagesAfterTheEditor(), std::vector<std::string>{}) << "nothing changed";
+
+    ASSERT_TRUE(RemoveFile(JoinPath(maps, "Dunmere2.btd")).ok());
+    ASSERT_TRUE(RemoveFile(JoinPath(maps, "Dunmere.btd")).ok());
+    shown = messagesAfterTheEditor();
+    ASSERT_EQ(shown.size(), 1u) << "the index 003 missing instead of shared";
+    EXPECT_EQ(shown[0].find(dunmere), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("No map file has the index 003."), std::string::npos) << shown[0];
+}
+
 TEST_F(MainWindowMenus, ExitAndTheCloseBoxAskBeforeLosingAnEdit) {
     OpenCampaign(BuildDemoCampaign());
     TypeInto(Field("txtMapTop"), "9");
