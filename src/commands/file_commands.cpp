@@ -29,10 +29,7 @@ std::string PositionsDisagreeWarning(const MapRoster& roster) {
         for (const std::string& item : roster.Texts()) {
             if (MapIndexFromItem(item) == index) files.push_back(item);
         }
-        text += "\r\n";
-        for (std::size_t f = 0; f < files.size(); ++f)
-            text += (f == 0 ? "" : f + 1 == files.size() ? " and " : ", ") + files[f];
-        text += " share the index " + ThreeDigits(index) + ".";
+        text += "\r\n" + RosterTextsInWords(files) + " share the index " + ThreeDigits(index) + ".";
     }
     for (const int index : problems.missing)
         text += "\r\nNo map file has the index " + ThreeDigits(index) + ".";

@@ -100,6 +100,7 @@ Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std
     }
     destinationTexts_.push_back(kOffMapText);
 
+    sourceIndex_ = MapIndexFromItem(selectedEntryText);
     sourceFileName_ = RosterFileName(selectedEntryText);
     locations_ = {};
     texts_ = {};
@@ -228,6 +229,34 @@ std::optional<std::string> BtdEditor::NameProblem(const std::string& baseFileNam
     return std::nullopt;
 }
 
+std::string BtdEditor::SaveQuestion(const std::string& target, bool replacing,
+                                    const std::string& oldPath) const {
+    const std::string question =
+        replacing ? "Replace existing " + target + "?" : "Save as the new file " + target + "?";
+    if (oldPath.empty()) return question;
+    const std::string stays =
+        "  The old file " + oldPath + " stays in the Maps folder and will still be listed";
+    // The header gets the map's place in the list, which behind a shared or missing index is not the
+    // index of the old file, and may be another listed map's.
+    const std::string written = ThreeDigits(mapIndex_);
+    std::vector<std::string> alsoWritten;  // the other listed files of the index written
+    for (int p = 0; p < kMapCount; ++p) {
+        const std::string& text = destinationTexts_[static_cast<std::size_t>(p)];  // the map list's texts
+        if (MapIndexFromItem(text) == mapIndex_ && RosterFileName(text) != BaseName(target))
+            alsoWritten.push_back(text);
+    }
+    if (sourceIndex_ == mapIndex_ && alsoWritten.size() == 1)  // the old file alone
+        return question + stays + ", so two map files will carry the index " + written + ".";
+    std::string text = question + stays + ". " + BaseName(target) + " gets the index " + written +
+                       ", the map's place in the list";
+    if (sourceIndex_ != mapIndex_) text += ", not the old file's " + ThreeDigits(sourceIndex_);
+    if (!alsoWritten.empty()) {
+        text += "; " + RosterTextsInWords(alsoWritten) + (alsoWritten.size() == 1 ? " has" : " have") +
+                " that index too";
+    }
+    return text + ".";
+}
+
 SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::string& alliedBriefing,
                                const std::string& axisBriefing) {
     if (std::optional<std::string> problem = NameProblem(baseFileName)) {
@@ -269,18 +298,11 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
 
     // Anything at the path counts, a folder or any other kind of file too.
     const bool replacing = PathExists(target);
-    // A new base name writes a second file; the one the dialog was opened on stays, and the next
-    // scan lists both with the same index.
+    // A new base name writes a second file; the one the dialog was opened on stays.
     const bool renamed = !oldName.empty() && !EqualsIgnoringCase(oldName, BaseName(target));
-    if (renamed) {
-        const std::string question =
-            (replacing ? "Replace existing " + target + "?" : "Save as the new file " + target + "?") +
-            "  The old file " + JoinPath(mapsFolder, oldName) +
-            " stays in the Maps folder and will still be listed, so two map files "
-            "will carry the index " +
-            ThreeDigits(mapIndex_) + ".";
-        if (dialogs_.AskYesNo(question) == Answer::No) return SaveOutcome::Declined;
-    } else if (replacing && dialogs_.AskYesNo("Replace existing " + target + "?") == Answer::No) {
+    if ((replacing || renamed) &&
+        dialogs_.AskYesNo(SaveQuestion(target, replacing, renamed ? JoinPath(mapsFolder, oldName) : "")) ==
+            Answer::No) {
         return SaveOutcome::Declined;
     }
     const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};

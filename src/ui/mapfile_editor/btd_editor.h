@@ -112,6 +112,9 @@ class BtdEditor {
 
   private:
     bool CommitTile(const std::string& text, std::uint8_t& tile);
+    // The question before writing target; oldPath is the path of the file the dialog was opened on
+    // when a new base name leaves it beside target, else "".
+    std::string SaveQuestion(const std::string& target, bool replacing, const std::string& oldPath) const;
     // The first problem that keeps the texts from being saved, as the message to show.
     std::optional<std::string> NameProblem(const std::string& baseFileName) const;
 
@@ -119,6 +122,7 @@ class BtdEditor {
     Dialogs& dialogs_;
     std::string gameFolder_;
     int mapIndex_ = 0;
+    int sourceIndex_ = -1;  // the index the selected entry gives its file
     std::string sourceFileName_;
     VictoryLocations locations_{};
     BtdTextRecord texts_{};

@@ -389,6 +389,49 @@ TEST_F(BtdEditorTest, ANewBaseFileNameCreatesARecordsOnlyFileAndLeavesTheOldOne)
     EXPECT_EQ(data_.Roster.At(1), "000 Newmap.btd");
 }
 
+// Behind two files of one index, a map's place in the list is one more than its index, and saving
+// writes the place: the question for a new base name says so, and which other file has that index.
+struct ShiftedSave {
+    const char* baseName;
+    const char* question;  // "{name}" for the path of the map file
+};
+
+void PrintTo(const ShiftedSave& c, std::ostream* os) { *os << c.baseName; }
+
+class ASaveBehindASharedIndex : public BtdEditorTest, public ::testing::WithParamInterface<ShiftedSave> {};
+
+TEST_P(ASaveBehindASharedIndex, AsksNamingTheIndexWrittenAndTheFileThatHasIt) {
+    CampaignMap second = campaign_.maps[3];
+    second.fileName = "Dunmere2.btd";
+    campaign_.maps.push_back(second);
+    WriteFixture();
+    ASSERT_EQ(data_.Roster.At(6), "005 Fenwick.btd");
+    Load(6, data_.Roster.At(6));
+    const std::string target = MapPath(GetParam().baseName + std::string(".btd"));
+    dialogs_.WillAnswer(Answer::Yes);
+    ASSERT_EQ(SaveAs(GetParam().baseName), SaveOutcome::Saved);
+    std::string question = GetParam().question;  // "{name}" stands for the file's path
+    for (std::size_t open; (open = question.find('{')) != std::string::npos;) {
+        const std::size_t close = question.find('}', open);
+        question.replace(open, close + 1 - open, MapPath(question.substr(open + 1, close - open - 1)));
+    }
+    EXPECT_EQ(dialogs_.Texts(), std::vector<std::string>{question});
+    EXPECT_EQ(DecodeBtdRecords(test::ReadBytes(target)).Header.MapIndex, 6) << "the place in the list";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ANewAndAnExistingName, ASaveBehindASharedIndex,
+    ::testing::Values(
+        ShiftedSave{"Galloway",
+                    "Replace existing {Galloway.btd}?  The old file {Fenwick.btd} stays in the Maps folder "
+                    "and will still be listed. Galloway.btd gets the index 006, the map's place in the list, "
+                    "not the old file's 005."},
+        ShiftedSave{
+            "Fenwick2",
+            "Save as the new file {Fenwick2.btd}?  The old file {Fenwick.btd} stays in the Maps folder "
+            "and will still be listed. Fenwick2.btd gets the index 006, the map's place in the list, "
+            "not the old file's 005; 006 Galloway.btd has that index too."}));
+
 TEST_F(BtdEditorTest, ANameDifferingOnlyInCaseReplacesTheExistingFile) {
     Open();
     const auto files = test::SnapshotFolder(folder_);
