@@ -104,6 +104,7 @@ Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std
     sourceFileName_ = RosterFileName(selectedEntryText);
     locations_ = {};
     texts_ = {};
+    loaded_.reset();
     Status loaded;
     const std::string mapsFolder = FindMapsFolder(gameFolder);
     if (!sourceFileName_.empty() && !mapsFolder.empty()) {
@@ -113,6 +114,7 @@ Status BtdEditor::LoadBtd(const std::string& gameFolder, int mapIndex, const std
             if (records) {
                 locations_ = records->Locations;
                 texts_ = records->Text;
+                loaded_ = *records;
             } else {
                 loaded = records.error();
             }
@@ -296,6 +298,16 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
                                      : FindNameIgnoringCase(mapsFolder, fileName);
     const std::string target = JoinPath(mapsFolder, existing.empty() ? fileName : existing);
 
+    // Another program (the command line's link, a second window) may have changed or removed the
+    // file the dialog was opened on since: writing the copy read then would undo that change, or make
+    // a file of the records alone without the map behind them.
+    const bool ownFile = loaded_.has_value() && EqualsIgnoringCase(sourceFileName_, fileName);
+    if (ownFile && oldName.empty()) {
+        dialogs_.ShowMessage("Error: " + JoinPath(mapsFolder, sourceFileName_) +
+                             " is no longer there: it was removed or renamed since the dialog opened. "
+                             "Nothing was written.");
+        return SaveOutcome::Refused;
+    }
     // Anything at the path counts, a folder or any other kind of file too.
     const bool replacing = PathExists(target);
     // A new base name writes a second file; the one the dialog was opened on stays.
@@ -305,6 +317,20 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
             Answer::No) {
         return SaveOutcome::Declined;
     }
+    if (ownFile) {  // read again after the question, which may have stood open a while
+        const Result<BtdRecords> now = ReadBtdRecords(target);
+        if (!now) {
+            dialogs_.ShowMessage("Error: " + now.error().Text());
+            return SaveOutcome::Refused;
+        }
+        if (*now != *loaded_) {
+            dialogs_.ShowMessage("Error: " + target +
+                                 " was changed by another program since the dialog opened. Nothing was "
+                                 "written, so that change is kept; Cancel and edit the map again to start "
+                                 "from the file as it is now.");
+            return SaveOutcome::Refused;
+        }
+    }
     const MapFileToWrite write{target, static_cast<std::uint8_t>(mapIndex_), locations_, texts};
     const Result<SaveReport> written = SaveMapFiles(std::span(&write, 1), exitLinks_);
     if (!written) {
@@ -313,6 +339,7 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
     }
     if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
     texts_ = texts;
+    if (ownFile) loaded_ = BtdRecords{BtdHeader{kBtdStamp, write.mapIndex}, locations_, texts};
     return SaveOutcome::Saved;
 }
 

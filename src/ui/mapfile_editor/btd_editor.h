@@ -99,8 +99,9 @@ class BtdEditor {
     // baseFileName + ".btd" (an existing file of that name in any letter case is the one
     // replaced, after the question "Replace existing <path>?"), then sets the map's exit-link row
     // from the working slots. Refuses, with a message and nothing written, a base file name that
-    // could not name a file in the Maps folder, a text the 8-bit character set cannot hold, and
-    // a failed write ("Error: " and the reason).
+    // could not name a file in the Maps folder, a text the 8-bit character set cannot hold, a save
+    // into the file the editor was loaded from when another program has removed it or changed its
+    // records since, and a failed write ("Error: " and the reason).
     SaveOutcome SaveBtd(const std::string& baseFileName, const std::string& alliedBriefing,
                         const std::string& axisBriefing);
 
@@ -124,6 +125,7 @@ class BtdEditor {
     int mapIndex_ = 0;
     int sourceIndex_ = -1;  // the index the selected entry gives its file
     std::string sourceFileName_;
+    std::optional<BtdRecords> loaded_;  // the records of the file as read, when there was one
     VictoryLocations locations_{};
     BtdTextRecord texts_{};
     std::vector<std::string> destinationTexts_;

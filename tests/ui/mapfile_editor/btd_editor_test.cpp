@@ -5,6 +5,7 @@
 #include "ui/mapfile_editor/btd_editor.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -533,6 +534,66 @@ TEST_F(BtdEditorTest, FullTextFieldsFromTheFileAreWrittenBackWhole) {
               (std::vector<std::uint8_t>{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I'}));
     EXPECT_EQ(Slice(file, kAxisOffset, 4096), std::vector<std::uint8_t>(4096, 'x'));
 }
+
+// What another program (the command line's link, a second window) does to the map file while the
+// dialog is open.
+struct OutsideChange {
+    const char* label;
+    std::function<void(const std::string& path)> change;
+    const char* refusal;  // part of the message; nullptr when the save goes ahead
+};
+
+void PrintTo(const OutsideChange& c, std::ostream* os) { *os << c.label; }
+
+class AnOutsideChange : public BtdEditorTest, public ::testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(AnOutsideChange, IsKeptByTheSave) {
+    Open();
+    editor_.SelectVL(3);
+    editor_.SetVLName("New mill");
+    const std::string path = MapPath("Ashford.btd");
+    GetParam().change(path);
+    const auto files = test::SnapshotFolder(folder_);
+    const ExitLinkTable links = data_.ExitLinks;
+    dialogs_.WillAnswer(Answer::Yes);
+    const SaveOutcome saved = SaveAsShown();
+    if (GetParam().refusal == nullptr) {
+        ASSERT_EQ(saved, SaveOutcome::Saved) << ::testing::PrintToString(dialogs_.Texts());
+        EXPECT_EQ(test::ReadBytes(path).back(), 0xEE) << "the byte after the records";
+        return;
+    }
+    EXPECT_EQ(saved, SaveOutcome::Refused);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u) << ::testing::PrintToString(dialogs_.Texts());
+    EXPECT_NE(dialogs_.Messages()[0].find(path + GetParam().refusal), std::string::npos)
+        << dialogs_.Messages()[0];
+    EXPECT_EQ(ChangedFiles(files, test::SnapshotFolder(folder_)), std::vector<std::string>{});
+    EXPECT_EQ(data_.ExitLinks, links);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileTheDialogIsOpen, AnOutsideChange,
+    ::testing::Values(OutsideChange{"AnExitMadeInAFreeSlot",
+                                    [](const std::string& path) {
+                                        std::vector<std::uint8_t> bytes = test::ReadBytes(path);
+                                        BtdRecords records = DecodeBtdRecords(bytes);
+                                        records.Locations[8].TypeCode = kExitLocationType;
+                                        records.Locations[8].Destination = 5;
+                                        const BtdImage image = EncodeBtdRecords(records);
+                                        std::copy(image.begin(), image.end(), bytes.begin());
+                                        test::WriteBytes(path, bytes);
+                                    },
+                                    " was changed by another program since the dialog opened"},
+                      OutsideChange{"TheFileRemoved",
+                                    [](const std::string& path) { ASSERT_TRUE(RemoveFile(path).ok()); },
+                                    " is no longer there"},
+                      OutsideChange{"AByteAfterTheRecords",  // the save does not write there
+                                    [](const std::string& path) {
+                                        std::vector<std::uint8_t> bytes = test::ReadBytes(path);
+                                        bytes.push_back(0xEE);
+                                        test::WriteBytes(path, bytes);
+                                    },
+                                    nullptr}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 struct UnsafeName {
     const char* name;
