@@ -60,6 +60,9 @@ dlgEditBTD::dlgEditBTD(StrategicData& strategicData, int mapPosition,
     connect(ui_->cmdHelp, &QPushButton::clicked, this, &dlgEditBTD::cmdHelp_Click);
     GuardField(ui_->txtVLX, [this] { return txtVLX_Validate(); });
     GuardField(ui_->txtVLY, [this] { return txtVLY_Validate(); });
+    // Cancel discards the working copy, so a click on it must not wait for a tile field's commit,
+    // which the guard runs for a click that moves the focus: it takes the focus by Tab only.
+    ui_->CancelButton->setFocusPolicy(Qt::TabFocus);
 
     const std::size_t position = static_cast<std::size_t>(mapPosition);
     const std::string entry = position < mapListTexts.size() ? mapListTexts[position] : std::string();

@@ -520,6 +520,29 @@ TEST_F(EditBtdDialog, CancelAndEscapeWriteNothing) {
     }
 }
 
+// Discarding needs no commit: a tile field that holds a refused text neither beeps nor keeps the
+// dialog open.
+TEST_F(EditBtdDialog, CancelEscapeAndTheCloseBoxDiscardARefusedTile) {
+    for (const char* way : {"Cancel", "Esc", "close box"}) {
+        SCOPED_TRACE(way);
+        Open();
+        const auto files = test::SnapshotFolder(folder_);
+        const int beeps = dialogs_.beeps;
+        TypeInto(tileX_, "1a");
+        if (way == std::string("Cancel")) {
+            Click(Find<QPushButton>("CancelButton"));
+        } else if (way == std::string("Esc")) {
+            QTest::keyClick(tileX_, Qt::Key_Escape);
+        } else {
+            dialog_->close();
+        }
+        EXPECT_EQ(dialog_->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog_->isVisible());
+        EXPECT_EQ(dialogs_.beeps, beeps);
+        EXPECT_TRUE(test::SnapshotFolder(folder_) == files);
+    }
+}
+
 TEST_F(EditBtdDialog, AMapFileThatCannotBeReadIsReportedAndNotEdited) {
     folder_ = test::WriteCampaignFixture(campaign_);
     data_.GameFolder = folder_;
