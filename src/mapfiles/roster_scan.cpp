@@ -92,8 +92,16 @@ class Selection {
     std::size_t total_ = 0;
 };
 
-std::string LeftOutProblem(const Selection& selection) {
-    std::string text = "Only the first " + std::to_string(kMapCount) + " map files are used; left out: ";
+// unread: how many of the kept files could not be read. The game takes the first names too, whether
+// their files can be read or not, so such a file still takes its place and is not made up for.
+std::string LeftOutProblem(const Selection& selection, std::size_t unread) {
+    std::string text = "Only the first " + std::to_string(kMapCount) + " map files are ";
+    if (unread == 0) {
+        text += "used; left out: ";
+    } else {
+        text += "taken, " + std::to_string(unread) + " of which cannot be read, so " +
+                std::to_string(selection.Kept().size() - unread) + " are listed; left out: ";
+    }
     const std::span<const std::string> named = selection.Named();
     for (std::size_t i = 0; i < named.size(); ++i) text += (i == 0 ? "" : ", ") + named[i];
     if (selection.LeftOut() > named.size())
@@ -178,7 +186,6 @@ ScanReport RefreshMapList(StrategicData& data) {
         return report;
     }
     selection.Finish();
-    if (selection.LeftOut() > 0) report.problems.push_back(LeftOutProblem(selection));
 
     // One path buffer for every file: the folder's part is kept, the name replaced.
     std::string path = JoinPath(mapsFolder, "");
@@ -203,6 +210,10 @@ ScanReport RefreshMapList(StrategicData& data) {
                                       "), so its exits are not used.");
         }
         data.Roster.Insert(RosterText(m, name));
+    }
+    if (selection.LeftOut() > 0) {
+        const std::size_t unread = selection.Kept().size() - static_cast<std::size_t>(data.Roster.Count());
+        report.problems.insert(report.problems.begin(), LeftOutProblem(selection, unread));
     }
     report.positionsDisagree = !RosterPositionsMatchIndices(data.Roster);
     report.indices = IndexProblemsOf(data.Roster);

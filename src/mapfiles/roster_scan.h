@@ -46,8 +46,9 @@ std::string FindMapsFolder(const std::string& gameFolder);
 // Rebuilds data.Roster and data.ExitLinks from the map files of data.GameFolder. Every exit-link
 // row starts as -1, so a map slot without a map file has no exits. The first 43 names in case-blind
 // order are kept, whatever order the folder lists them in, so the result is the same on every
-// machine; a warning names the next few left out and counts the rest. Touches nothing else of the
-// model.
+// machine; a warning names the next few left out and counts the rest. A kept file that cannot be
+// read is not listed and still takes its place among the 43, as in the game. Touches nothing else
+// of the model.
 ScanReport RefreshMapList(StrategicData& data);
 
 // The indices of the roster's texts that are shared, missing or beyond the last map, each in

@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CrowdedCase{47, "m00043.btd, M00044.btd, m00045.btd \u2026 and 1 more"},
                       CrowdedCase{1500, "m00043.btd, M00044.btd, m00045.btd \u2026 and 1,454 more"}));
 
+// The game takes the first 43 names, whether or not their files can be read, and so does the scan;
+// the warning then says how many are listed.
+TEST_F(ScanFixture, AnUnreadableFileAmongTheFirst43TakesItsPlaceAndTheWarningSaysSo) {
+    WriteMap("A0.btd", 0, {}, 0);
+    WriteMap("A1.btd", 1, {}, 10);
+    for (int i = 0; i < 43; ++i) WriteMap("m" + ThreeDigits(i) + ".btd", i);
+    const ScanReport report = RefreshMapList(data_);
+    EXPECT_EQ(data_.Roster.Count(), 41);
+    ASSERT_EQ(report.problems.size(), 3u);
+    EXPECT_EQ(report.problems[0],
+              "Only the first 43 map files are taken, 2 of which cannot be read, so 41 are listed; left out: "
+              "m041.btd, m042.btd");
+    EXPECT_NE(report.problems[1].find("A0.btd"), std::string::npos);
+}
+
 TEST_F(ScanFixture, ListsOnlyVisibleRegularFilesWithTheExtensionInAnyCase) {
     WriteMap("one.btd", 0);
     WriteMap("TWO.BTD", 1);
