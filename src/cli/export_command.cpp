@@ -46,8 +46,15 @@ int Export(const ExportOptions& options, CliContext& cli) {
         return kExitUsage;
     }
     StrategicData data;
-    if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err))
+    ScanReport report;
+    if (std::optional<int> failed = LoadForCli(options.file, options.gameFolder, data, cli.err, &report))
         return *failed;
+    // A map file left out of the roster for want of reading it is not gone: its text, perhaps edited
+    // since, must not be removed as the text of a map that is no longer there.
+    if (SaidMapFilesUnreadable(report, data.GameFolder, "their text cannot be written; nothing was written",
+                               cli.err)) {
+        return kExitReadFailure;
+    }
     Result<CampaignText> campaign = CampaignOfGame(data);
     if (!campaign) {
         cli.err << "error: " << EscapeControlCharacters(campaign.error().Text()) << '\n';
@@ -71,7 +78,8 @@ void AddExportCommand(CommandSet& commands, CliContext& cli) {
         "Write the campaign of FILE as text into the folder given by --out: campaign.json with the four "
         "tables and the roster, and maps/<map file>.json with each map file's records. Exporting an "
         "unchanged campaign gives the same files every time; only the files that changed are written. Exit "
-        "0 when written (or nothing to write), 2 when a file cannot be read or written.");
+        "0 when written (or nothing to write), 2 when a file cannot be read or written (a map file too: then "
+        "nothing is written).");
     sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
     sub->Option("--game-folder", options->gameFolder,
                 "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

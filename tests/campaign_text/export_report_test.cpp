@@ -162,5 +162,55 @@ INSTANTIATE_TEST_SUITE_P(Edits, ExportAgain, ::testing::ValuesIn(kExportAgainCas
                              return std::string(c.param.name);
                          });
 
+// An export that cannot give the whole campaign ends with status 2, says why, and leaves the folder of
+// the earlier export as it was: no map's text is written or removed for it, the user's edits kept.
+struct FailedExportCase {
+    const char* name;
+    void (*spoil)(const std::string& maps, const std::string& text);  // after the first export
+    std::string message;                                              // a part of stderr
+};
+
+void PrintTo(const FailedExportCase& c, std::ostream* out) { *out << c.name; }
+
+void CutAMapFileShort(const std::string& maps, const std::string&) {
+    std::vector<std::uint8_t> bytes = test::ReadBytes(JoinPath(maps, "Bellmoor.btd"));
+    bytes.resize(100);
+    test::WriteBytes(JoinPath(maps, "Bellmoor.btd"), bytes);
+}
+void MoveTheMapsFolderAway(const std::string& maps, const std::string&) {
+    ASSERT_TRUE(RenameFile(maps, maps + ".away").ok());
+}
+
+class FailedExport : public ::testing::TestWithParam<FailedExportCase> {};
+
+TEST_P(FailedExport, EndsWithStatusTwoAndLeavesTheEarlierTextAsItWas) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    const std::string text = JoinPath(root, "text");
+    ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), game).ok());
+    ASSERT_EQ(RunCliInProcess({"export", exe, "--out", text}).status, 0);
+    EditAMapTextByHand(text);
+    GetParam().spoil(JoinPath(game, kMapsFolderName), text);
+    const Snapshot before = test::SnapshotFolder(text);
+    const CliRun again = RunCliInProcess({"export", exe, "--out", text});
+    EXPECT_EQ(again.status, 2) << again.out << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_NE(again.err.find(GetParam().message), std::string::npos) << again.err;
+    EXPECT_EQ(ChangedFiles(before, test::SnapshotFolder(text)), std::set<std::string>{});
+}
+
+const FailedExportCase kFailedExportCases[] = {
+    {"AMapFileTooShortToRead", CutAMapFileShort,
+     "can be read (see the warnings above), so their text cannot be written; nothing was written"},
+    {"NoMapsFolder", MoveTheMapsFolderAway,
+     "can be read (see the warnings above), so their text cannot be written; nothing was written"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spoiled, FailedExport, ::testing::ValuesIn(kFailedExportCases),
+                         [](const ::testing::TestParamInfo<FailedExportCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
 }  // namespace
 }  // namespace bw
