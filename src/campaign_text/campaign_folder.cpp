@@ -43,6 +43,20 @@ Result<std::vector<std::string>> MapTextNames(const std::string& folder) {
     return names;
 }
 
+const std::string kNothingWritten = "; nothing was written";
+
+// The file name of the first roster text that JSON cannot hold (it takes only valid UTF-8).
+std::string NameNotUtf8(const std::vector<std::string>& roster) {
+    for (const std::string& text : roster) {
+        try {
+            (void)nlohmann::json(text).dump();
+        } catch (const nlohmann::json::exception&) {
+            return RosterFileName(text);
+        }
+    }
+    return {};
+}
+
 bool CarriesCampaignFormat(const std::string& path) {
     Result<std::string> text = ReadWholeFile(path);
     if (!text) return false;
@@ -76,12 +90,40 @@ Result<CampaignText> CampaignOfGame(const StrategicData& data) {
 
 Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder) {
     const std::string mapsFolder = JoinPath(folder, kMapTextsFolderName);
+    // Every text is made and every file it goes into looked at before the first file is touched, so
+    // that what cannot be written leaves the folder of an earlier export as it was.
+    const std::string campaignPath = JoinPath(folder, kCampaignFileName);
+    std::string campaignText;
+    try {
+        campaignText = CampaignJson(campaign.tables);
+    } catch (const nlohmann::json::exception&) {
+        return Error{campaignPath, "the name of the map file " + NameNotUtf8(campaign.tables.roster) +
+                                       " is not valid UTF-8, so the roster cannot list it" + kNothingWritten};
+    }
+    if (Status replaceable = CheckReplaceable(campaignPath); !replaceable) {
+        return Error{campaignPath, replaceable.error().reason + kNothingWritten};
+    }
+    std::vector<std::string> mapTexts;
+    for (const CampaignMapText& map : campaign.maps) {
+        const std::string path = JoinPath(mapsFolder, map.fileName + kJsonExtension);
+        try {
+            mapTexts.push_back(MapFileJson(map.records));
+        } catch (const nlohmann::json::exception&) {
+            return Error{path, std::string("a text of this map file could not be turned into UTF-8") +
+                                   kNothingWritten};
+        }
+        if (Status replaceable = CheckReplaceable(path); !replaceable) {
+            return Error{path, replaceable.error().reason + kNothingWritten};
+        }
+    }
+
     if (Status made = CreateFolders(mapsFolder); !made) return made.error();
     CampaignTextWrite changes;
     std::set<std::string> kept;
     Result<std::vector<std::string>> before = MapTextNames(mapsFolder);
     if (!before) return before.error();
-    for (const CampaignMapText& map : campaign.maps) {
+    for (std::size_t i = 0; i < campaign.maps.size(); ++i) {
+        const CampaignMapText& map = campaign.maps[i];
         const std::string name = map.fileName + kJsonExtension;
         kept.insert(name);
         // A map file renamed only in letter case: where the file system tells no case apart, the
@@ -97,14 +139,7 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
                 renamed = true;
             }
         }
-        std::string text;
-        try {
-            text = MapFileJson(map.records);
-        } catch (const nlohmann::json::exception&) {
-            return Error{JoinPath(mapsFolder, name),
-                         "a text of this map file could not be turned into UTF-8"};
-        }
-        Result<bool> written = WriteTextFile(JoinPath(mapsFolder, name), text);
+        Result<bool> written = WriteTextFile(JoinPath(mapsFolder, name), mapTexts[i]);
         if (!written) return written.error();
         if (*written || renamed) changes.written.push_back(MapTextLabel(map.fileName));
     }
@@ -117,13 +152,7 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
             changes.removed.push_back(std::string(kMapTextsFolderName) + "/" + name);
         }
     }
-    std::string text;
-    try {
-        text = CampaignJson(campaign.tables);
-    } catch (const nlohmann::json::exception&) {
-        return Error{JoinPath(folder, kCampaignFileName), "a map file's name is not valid UTF-8"};
-    }
-    Result<bool> written = WriteTextFile(JoinPath(folder, kCampaignFileName), text);
+    Result<bool> written = WriteTextFile(campaignPath, campaignText);
     if (!written) return written.error();
     if (*written) changes.written.push_back(kCampaignFileName);
     return changes;

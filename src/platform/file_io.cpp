@@ -389,10 +389,15 @@ bool IsSaveTemporaryName(std::string_view name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
+Status CheckReplaceable(const std::string& path) {
+    if (const char* kind = os::NonRegularKindAt(os::ResolveLinks(path))) return NotRegular(path, kind);
+    return {};
+}
+
 Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data) {
+    if (Status replaceable = CheckReplaceable(path); !replaceable) return replaceable;
     // Through a link to the file it names: the link stays a link.
     const std::string target = os::ResolveLinks(path);
-    if (const char* kind = os::NonRegularKindAt(target)) return NotRegular(path, kind);
     RemoveAbandonedTemporaries(ParentFolder(target));
     Result<std::string> temp = WriteTemporaryBeside(target, path, data);
     if (!temp) return temp.error();

@@ -193,6 +193,9 @@ Status RemoveFile(const std::string& path);
 // at path that is not a regular file is refused. On any failure the temporary file is removed and path
 // is as it was. Temporary files that an interrupted save left in the folder are removed first.
 Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t> data);
+// What WriteFileReplacing refuses before it writes anything: something at path (through links) that
+// is not a regular file. Lets a caller that writes several files look at every target first.
+Status CheckReplaceable(const std::string& path);
 
 // Opens the file, reads up to out.size() bytes from its start, closes it, and gives the count read
 // (less only when the file is shorter).

@@ -181,6 +181,21 @@ void MoveTheMapsFolderAway(const std::string& maps, const std::string&) {
     ASSERT_TRUE(RenameFile(maps, maps + ".away").ok());
 }
 
+#ifndef _WIN32  // where names are UTF-16, such a name names no file
+void GiveAMapFileANameThatIsNotUtf8(const std::string& maps, const std::string&) {
+    ASSERT_TRUE(RenameFile(JoinPath(maps, "Carrow.btd"), JoinPath(maps, "Carr\xE9w.btd")).ok());
+}
+#endif
+void PutAFolderWhereCampaignJsonGoes(const std::string&, const std::string& text) {
+    ASSERT_TRUE(RemoveFile(JoinPath(text, "campaign.json")).ok());
+    ASSERT_TRUE(CreateFolders(JoinPath(JoinPath(text, "campaign.json"), "x")).ok());
+}
+void PutAFolderWhereAMapTextGoes(const std::string&, const std::string& text) {
+    const std::string larkhill = JoinPath(JoinPath(text, "maps"), "Larkhill.btd.json");
+    ASSERT_TRUE(RemoveFile(larkhill).ok());
+    ASSERT_TRUE(CreateFolders(JoinPath(larkhill, "x")).ok());
+}
+
 class FailedExport : public ::testing::TestWithParam<FailedExportCase> {};
 
 TEST_P(FailedExport, EndsWithStatusTwoAndLeavesTheEarlierTextAsItWas) {
@@ -205,6 +220,15 @@ const FailedExportCase kFailedExportCases[] = {
      "can be read (see the warnings above), so their text cannot be written; nothing was written"},
     {"NoMapsFolder", MoveTheMapsFolderAway,
      "can be read (see the warnings above), so their text cannot be written; nothing was written"},
+#ifndef _WIN32
+    {"AMapFileNameNotUtf8", GiveAMapFileANameThatIsNotUtf8,
+     "campaign.json: the name of the map file Carr\xE9w.btd is not valid UTF-8, so the roster cannot list "
+     "it; nothing was written"},
+#endif
+    {"AFolderWhereCampaignJsonGoes", PutAFolderWhereCampaignJsonGoes,
+     "campaign.json: it is not a regular file but a folder; nothing was written"},
+    {"AFolderWhereAMapTextGoes", PutAFolderWhereAMapTextGoes,
+     "Larkhill.btd.json: it is not a regular file but a folder; nothing was written"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Spoiled, FailedExport, ::testing::ValuesIn(kFailedExportCases),
