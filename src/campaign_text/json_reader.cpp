@@ -86,6 +86,16 @@ class DuplicateKeys {
 }  // namespace
 
 std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
+    // The parser takes a NUL byte for the end of the text, so that whatever follows a complete value
+    // after one would pass unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view before = text.substr(0, nul);
+        const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
+        Problem("$", "not valid JSON: a NUL byte at offset " + std::to_string(nul) + " (line " +
+                         std::to_string(1 + std::count(before.begin(), before.end(), '\n')) + ", column " +
+                         std::to_string(nul - lineStart + 1) + ")");
+        return std::nullopt;
+    }
     try {
         return OrderedJson::parse(text, DuplicateKeys(*this));
     } catch (const OrderedJson::exception& e) {

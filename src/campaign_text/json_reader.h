@@ -23,7 +23,8 @@ class JsonReader {
     // Whether nothing has been noted since this reader was made.
     bool Clean() const { return problems_.size() == start_; }
 
-    // Parses text as one JSON value; notes a syntax error at "$".
+    // Parses text as one JSON value with nothing but blanks after it; notes a syntax error, or a NUL
+    // byte anywhere, at "$".
     std::optional<OrderedJson> Parse(std::string_view text);
 
     // An object with exactly the required keys, and any of the optional ones. Notes each key
