@@ -2,6 +2,7 @@
 #include "campaign_text/campaign_import.h"
 
 #include <algorithm>
+#include <set>
 
 #include "mapfiles/map_file_names.h"
 #include "mapfiles/roster_scan.h"
@@ -68,11 +69,8 @@ void ScanResult(StrategicData& result, const std::vector<std::pair<std::string, 
     result.Roster.Clear();
     result.ExitLinks.cells.fill(kNoExit);
     std::vector<std::pair<std::string, const BtdRecords*>> ordered = files;
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        if (LessIgnoringCase(a.first, b.first)) return true;
-        if (LessIgnoringCase(b.first, a.first)) return false;
-        return a.first < b.first;
-    });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return ListingOrder(a.first, b.first); });
     for (const auto& [name, records] : ordered) {
         const int m = records->Header.MapIndex;
         if (m < kMapCount) {
@@ -146,12 +144,39 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
                                  std::to_string(stampAfter));
         }
     }
+    // The names the scan will use once the plan is carried out: the first kMapCount of the folder's.
+    // A map file after them is not used by the game (and export leaves it out), so it may stay.
+    std::vector<std::string> after = *present;
+    for (const auto& file : files) {
+        if (std::find(present->begin(), present->end(), file.first) == present->end())
+            after.push_back(file.first);
+    }
+    std::sort(after.begin(), after.end(), ListingOrder);
+    after.resize(std::min(after.size(), static_cast<std::size_t>(kMapCount)));
+    const std::set<std::string> used(after.begin(), after.end());
+    std::vector<std::string> leftOut;
     for (std::size_t i = 0; i < present->size(); ++i) {
         if (claimed[i]) continue;
+        if (used.count((*present)[i]) == 0) {
+            leftOut.push_back((*present)[i]);
+            continue;
+        }
         plan.refusals.push_back(JoinPath(target.mapsFolder, (*present)[i]) +
                                 " is a map file that the campaign does not list; the import removes no file, "
                                 "and the game would go on using it. Move it out of the Maps folder, or "
                                 "export it into the campaign.");
+    }
+    if (!leftOut.empty()) {
+        const std::string first = *std::min_element(leftOut.begin(), leftOut.end(), ListingOrder);
+        const std::string others = std::to_string(leftOut.size() - 1);
+        plan.notes.push_back("Only the first " + std::to_string(kMapCount) + " map files in " +
+                             target.mapsFolder + " are used; " +
+                             (leftOut.size() == 1
+                                  ? first + ", which the campaign does not list, comes after them "
+                                            "and is left as it is"
+                                  : first + " and " + others +
+                                        " more, which the campaign does not list, come after "
+                                        "them and are left as they are"));
     }
     AssignTables(plan.result, plan.tables);
     plan.result.GameFolder = ParentFolder(target.mapsFolder);

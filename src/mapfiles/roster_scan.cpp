@@ -17,19 +17,6 @@ bool HasMapFileExtension(std::string_view name) { return HasExtensionIgnoringCas
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Case-blind order, with the exact bytes breaking ties so that the order is total. One pass over the
-// two names: a crowded folder compares thousands of them.
-bool ListingOrder(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-        const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
-        if (x != y) return x < y;
-    }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-}
-
 // "NNN name", as ThreeDigits writes the index, without a formatted print for each of 43 files.
 std::string RosterText(int index, const std::string& name) {
     std::string text;
@@ -110,6 +97,18 @@ std::string LeftOutProblem(const Selection& selection, std::size_t unread) {
 }
 
 }  // namespace
+
+// One pass over the two names: a crowded folder compares thousands of them.
+bool ListingOrder(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+        const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
 
 std::string FindMapsFolder(const std::string& gameFolder) {
     // The usual spelling first, so that the game folder is listed only when that is missing.

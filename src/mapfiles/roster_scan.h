@@ -4,6 +4,7 @@
 // and the exit links from them. The window's half (filling its lists) lives with the window.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/strategic_data.h"
@@ -39,6 +40,10 @@ struct ScanReport {
 
     friend bool operator==(const ScanReport&, const ScanReport&) = default;
 };
+
+// The order the scan ranks map file names in, the first kMapCount of them being the ones it uses:
+// case-blind, with the exact bytes breaking ties so that the order is total.
+bool ListingOrder(std::string_view a, std::string_view b);
 
 // The Maps folder of a game folder, found without regard to letter case ("" when there is none).
 std::string FindMapsFolder(const std::string& gameFolder);

@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Export and import agree on which Maps folders a campaign's text can carry: a layout that export
+// writes out, import takes back; one export refuses, import refuses too, for the same reason.
+
+#include <gtest/gtest.h>
+
+#include "campaign_fixture.h"
+#include "campaign_text/campaign_folder.h"
+#include "cli_run.h"
+#include "commands/open_tables.h"
+#include "fixtures.h"
+#include "mapfiles/roster_scan.h"
+
+namespace bw {
+namespace {
+
+using test::CliRun;
+using test::RunCliInProcess;
+
+struct LayoutCase {
+    const char* name;
+    Campaign (*make)();
+    int exportStatus;
+    int importStatus;
+    std::string reason;  // in stderr of both ends ("" when both take the layout)
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+// A further map file of the demo campaign, a copy of its first map under another name and index.
+CampaignMap AnotherMap(const Campaign& campaign, const std::string& fileName, int index) {
+    CampaignMap map = campaign.maps[0];
+    map.fileName = fileName;
+    map.records.Header.MapIndex = static_cast<std::uint8_t>(index);
+    return map;
+}
+
+// 44 map files: the scan uses the first 43 by name, and leaves the last, Zz43.btd, out.
+Campaign MoreMapFilesThanTheGameUses() {
+    Campaign campaign = BuildDemoCampaign();
+    for (int m = static_cast<int>(campaign.maps.size()); m <= kMapCount; ++m) {
+        campaign.maps.push_back(AnotherMap(campaign, "Zz" + std::to_string(m) + ".btd", m));
+    }
+    return campaign;
+}
+
+// The text the campaign of game gives, written as export writes it but without export's own
+// refusals, so that import can be asked about a layout that export refuses.
+void WriteTextOfGame(const std::string& game, const std::string& text) {
+    StrategicData data;
+    ASSERT_TRUE(OpenGameExe(data, JoinPath(game, "CC4.EXE"), "CC4.EXE").ok());
+    Result<CampaignText> campaign = CampaignOfGame(data);
+    ASSERT_TRUE(campaign.ok());
+    const std::string maps = JoinPath(text, "maps");
+    ASSERT_TRUE(CreateFolders(maps).ok());
+    test::WriteText(JoinPath(text, "campaign.json"), CampaignJson(campaign->tables));
+    for (const CampaignMapText& map : campaign->maps) {
+        test::WriteText(JoinPath(maps, map.fileName + ".json"), MapFileJson(map.records));
+    }
+}
+
+class ExportAndImport : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ExportAndImport, GiveTheSameVerdictOnALayout) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    ASSERT_TRUE(WriteCampaign(GetParam().make(), game).ok());
+
+    const CliRun exported = RunCliInProcess({"export", exe, "--out", JoinPath(root, "exported")});
+    EXPECT_EQ(exported.status, GetParam().exportStatus) << exported.out << exported.err;
+    EXPECT_NE(exported.err.find(GetParam().reason), std::string::npos) << exported.err;
+
+    const std::string text = JoinPath(root, "text");
+    WriteTextOfGame(game, text);
+    const auto before = test::SnapshotFolder(game);
+    const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
+    EXPECT_EQ(imported.status, GetParam().importStatus) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(GetParam().reason), std::string::npos) << imported.err;
+    EXPECT_EQ(test::SnapshotFolder(game), before) << "the text is the game's own";
+}
+
+const LayoutCase kLayouts[] = {
+    {"TheDemo", BuildDemoCampaign, 0, 0, ""},
+    {"MoreMapFilesThanTheGameUses", MoreMapFilesThanTheGameUses, 0, 0, "Zz43.btd"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExportAndImport, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<LayoutCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+}  // namespace
+}  // namespace bw
