@@ -104,10 +104,17 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
         return Error{campaignPath, replaceable.error().reason + kNothingWritten};
     }
     std::vector<std::string> mapTexts;
-    for (const CampaignMapText& map : campaign.maps) {
-        const std::string path = JoinPath(mapsFolder, map.fileName + kJsonExtension);
+    for (auto map = campaign.maps.begin(); map != campaign.maps.end(); ++map) {
+        const auto earlier = std::find_if(campaign.maps.begin(), map, [&](const CampaignMapText& other) {
+            return EqualsIgnoringCase(other.fileName, map->fileName);
+        });
+        if (earlier != map) {
+            return Error{campaignPath,
+                         SameMapFileProblem(map->fileName, earlier->fileName) + kNothingWritten};
+        }
+        const std::string path = JoinPath(mapsFolder, map->fileName + kJsonExtension);
         try {
-            mapTexts.push_back(MapFileJson(map.records));
+            mapTexts.push_back(MapFileJson(map->records));
         } catch (const nlohmann::json::exception&) {
             return Error{path, std::string("a text of this map file could not be turned into UTF-8") +
                                    kNothingWritten};

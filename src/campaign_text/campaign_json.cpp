@@ -3,6 +3,7 @@
 #include "campaign_text/campaign_json.h"
 
 #include <array>
+#include <map>
 #include <set>
 
 #include "campaign_text/json_reader.h"
@@ -148,7 +149,7 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
                                  std::to_string(list.size()));
         return;
     }
-    std::set<std::string> names;
+    std::map<std::string, std::string> names;  // by the name in upper case
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string at = ElementPath(path, i);
         const auto text = reader.Text(list[i], at);
@@ -163,8 +164,9 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
             reader.Problem(at, *problem);
             continue;
         }
-        if (!names.insert(ToUpperAscii(RosterFileName(*text))).second) {
-            reader.Problem(at, "the map file " + RosterFileName(*text) + " is listed twice");
+        const std::string name = RosterFileName(*text);
+        if (const auto [earlier, added] = names.emplace(ToUpperAscii(name), name); !added) {
+            reader.Problem(at, SameMapFileProblem(name, earlier->second));
             continue;
         }
         roster.push_back(*text);
@@ -172,6 +174,12 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
 }
 
 }  // namespace
+
+std::string SameMapFileProblem(const std::string& name, const std::string& earlier) {
+    if (name == earlier) return "the map file " + name + " is listed twice";
+    return "the map file " + name + " differs from " + earlier +
+           " only in letter case, and the game takes such names for one file";
+}
 
 std::string CampaignJson(const CampaignTables& campaign) {
     OrderedJson root;

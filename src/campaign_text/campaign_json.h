@@ -47,6 +47,11 @@ std::string CampaignJson(const CampaignTables& campaign);
 // The text of one map file's JSON.
 std::string MapFileJson(const BtdRecords& records);
 
+// Why the roster cannot list the map file name beside earlier, an earlier one of the same name
+// without regard to letter case: the game takes such names for one file, and a folder that tells no
+// case apart holds one text for both.
+std::string SameMapFileProblem(const std::string& name, const std::string& earlier);
+
 // Reads campaign.json (named file in problems). Gives nothing when any problem was found; every
 // problem is appended to problems.
 std::optional<CampaignTables> ParseCampaignJson(std::string_view text, const std::string& file,

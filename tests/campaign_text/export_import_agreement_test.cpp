@@ -44,6 +44,12 @@ Campaign MoreMapFilesThanTheGameUses() {
     return campaign;
 }
 
+Campaign TwoNamesDifferingOnlyInLetterCase() {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps.push_back(AnotherMap(campaign, "LARKHILL.btd", 12));
+    return campaign;
+}
+
 // The text the campaign of game gives, written as export writes it but without export's own
 // refusals, so that import can be asked about a layout that export refuses.
 void WriteTextOfGame(const std::string& game, const std::string& text) {
@@ -65,7 +71,11 @@ TEST_P(ExportAndImport, GiveTheSameVerdictOnALayout) {
     const std::string root = test::FreshFolder();
     const std::string game = JoinPath(root, "game");
     const std::string exe = JoinPath(game, "CC4.EXE");
-    ASSERT_TRUE(WriteCampaign(GetParam().make(), game).ok());
+    const Campaign campaign = GetParam().make();
+    ASSERT_TRUE(WriteCampaign(campaign, game).ok());
+    Result<std::vector<FolderEntry>> listed = ListFolder(JoinPath(game, kMapsFolderName));
+    ASSERT_TRUE(listed.ok());
+    if (listed->size() != campaign.maps.size()) GTEST_SKIP() << "needs a case-sensitive file system";
 
     const CliRun exported = RunCliInProcess({"export", exe, "--out", JoinPath(root, "exported")});
     EXPECT_EQ(exported.status, GetParam().exportStatus) << exported.out << exported.err;
@@ -83,6 +93,9 @@ TEST_P(ExportAndImport, GiveTheSameVerdictOnALayout) {
 const LayoutCase kLayouts[] = {
     {"TheDemo", BuildDemoCampaign, 0, 0, ""},
     {"MoreMapFilesThanTheGameUses", MoreMapFilesThanTheGameUses, 0, 0, "Zz43.btd"},
+    {"TwoNamesDifferingOnlyInLetterCase", TwoNamesDifferingOnlyInLetterCase, 2, 1,
+     "the map file LARKHILL.btd differs from Larkhill.btd only in letter case, and the game takes such names "
+     "for one file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportAndImport, ::testing::ValuesIn(kLayouts),
