@@ -58,10 +58,6 @@ Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::str
     return {};
 }
 
-void AddNotice(std::string& notices, const std::string& notice) {
-    if (!notice.empty()) notices += (notices.empty() ? "" : " ") + notice;
-}
-
 // The roster and exit links the roster scan will build from the map files once they are written:
 // one roster text per map file (its name as the folder will list it), the exit links of each map
 // set in the scan's order (case-blind by name), so that of two files with one index the later wins.
@@ -184,8 +180,8 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     return plan;
 }
 
-Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
-    SaveReport report;
+Result<std::vector<std::string>> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
+    std::vector<std::string> notices;
     std::string tablesNotice;
     const auto writeTables = [&]() -> Status {
         return plan.writeTables ? WriteTables(plan.target, plan.tables, tablesNotice) : Status();
@@ -199,12 +195,12 @@ Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::strin
         ExitLinkTable exitLinks = plan.result.ExitLinks;  // SaveMapFiles sets the rows; the plan has them
         Result<SaveReport> saved = SaveMapFiles(plan.mapWrites, exitLinks, writeTables);
         if (!saved) return saved.error();
-        report.notice = saved->notice;
+        notices = saved->notices;
         for (const MapFileToWrite& write : plan.mapWrites) written.push_back(write.path);
     }
-    AddNotice(report.notice, tablesNotice);
+    if (!tablesNotice.empty()) notices.push_back(tablesNotice);
     if (plan.writeTables) written.push_back(plan.target.tablesPath);
-    return report;
+    return notices;
 }
 
 }  // namespace bw

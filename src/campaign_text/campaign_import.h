@@ -50,8 +50,8 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
 
 // Writes the plan, all or nothing, through the one write of map files (SaveMapFiles): the map files,
 // then the tables as what belongs with them; when anything fails, the map files written are put back
-// and the error says what could not be. written gets the path of each file written; the report's
-// notice what the writes had to tell about their backups.
-Result<SaveReport> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
+// and the error says what could not be. written gets the path of each file written. Gives what the
+// writes had to tell about their backups, one notice per file.
+Result<std::vector<std::string>> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written);
 
 }  // namespace bw

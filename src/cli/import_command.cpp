@@ -137,12 +137,12 @@ int Import(const ImportOptions& options, CliContext& cli) {
         }
     }
     std::vector<std::string> written;
-    Result<SaveReport> saved = CarryOutImport(*plan, written);
-    if (!saved) {
-        cli.err << "error: " << EscapeControlCharacters(saved.error().Text()) << '\n';
+    Result<std::vector<std::string>> notices = CarryOutImport(*plan, written);
+    if (!notices) {
+        cli.err << "error: " << EscapeControlCharacters(notices.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    if (!saved->notice.empty()) cli.err << "note: " << EscapeControlCharacters(saved->notice) << '\n';
+    for (const std::string& notice : *notices) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     cli.out << "Wrote " << written.size() << " file" << (written.size() == 1 ? "" : "s") << ".\n";
     return kExitPass;
 }

@@ -632,7 +632,9 @@ Result<SaveReport> WriteBlocksInPlace(const std::string& path, std::span<const F
     if (Status s = file->Close(); !s) {
         return FailedAndRestored(s.error(), RestoreBlocks(path, nullptr, original, *size), *backup);
     }
-    return SaveReport{backup->notice, backup->path};
+    std::vector<std::string> notices;
+    if (!backup->notice.empty()) notices.push_back(backup->notice);
+    return SaveReport{backup->notice, backup->path, std::move(notices)};
 }
 
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {

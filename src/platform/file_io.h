@@ -211,10 +211,12 @@ struct FileBlock {
 };
 
 // What a save tells besides success: that it made its backup under a new name because the usual
-// one could not be used ("" when there is nothing to tell).
+// one could not be used ("" when there is nothing to tell). For a save of several files, notice
+// holds each file's one a line, as a message box shows them.
 struct SaveReport {
     std::string notice;
     std::string backup;  // the backup of the file as it was before the save ("" when none was needed)
+    std::vector<std::string> notices;  // the same one by one, for output that gives each a line of its own
 };
 
 // Writes the blocks into the existing file at path, in place: the file is never created, moved or

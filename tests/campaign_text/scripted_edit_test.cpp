@@ -59,6 +59,27 @@ TEST_F(ScriptedEdit, OneHotspotChangedInTheTextIsTheOneDifferenceInTheExecutable
     EXPECT_EQ(test::ReadText(JoinPath(again, "campaign.json")), edited);
 }
 
+// Each file written whose usual backup name is taken gets a note of its own, on a line of its own.
+TEST_F(ScriptedEdit, EachBackupUnderANewNameIsANoteOfItsOwn) {
+    test::ReplaceInFile(JoinPath(JoinPath(text_, "maps"), "Ashford.btd.json"), R"("name": "Old mill")",
+                        R"("name": "Old watermill")");
+    test::ReplaceInFile(JoinPath(JoinPath(text_, "maps"), "Bellmoor.btd.json"),
+                        R"("baseFileName": "Bellmoor")", R"("baseFileName": "Bell")");
+    test::ReplaceInFile(JoinPath(text_, "campaign.json"), R"("hotspot": {"x": 305, "y": 115})",
+                        R"("hotspot": {"x": 306, "y": 115})");
+    for (const std::string& file : {JoinPath(maps_, "Ashford.btd"), JoinPath(maps_, "Bellmoor.btd"), exe_}) {
+        ASSERT_TRUE(CreateFolders(file + ".bak").ok());
+    }
+    const CliRun imported = RunCliInProcess({"import", text_, "--into", exe_, "--yes"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const auto note = [](const std::string& file) {
+        return "note: " + file + ".bak is a folder, not a backup of " + BaseName(file) +
+               ", so the backup is " + file + ".1.bak (made now)\n";
+    };
+    EXPECT_EQ(imported.err,
+              note(JoinPath(maps_, "Ashford.btd")) + note(JoinPath(maps_, "Bellmoor.btd")) + note(exe_));
+}
+
 TEST_F(ScriptedEdit, ARenamedVictoryLocationChangesOnlyTheBytesOfItsName) {
     test::ReplaceInFile(JoinPath(JoinPath(text_, "maps"), "Ashford.btd.json"), R"("name": "Old mill")",
                         R"("name": "Old watermill")");

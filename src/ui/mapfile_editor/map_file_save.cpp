@@ -94,7 +94,10 @@ Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLink
     }
     SaveReport all;
     for (const SaveReport& report : reports) {
-        if (!report.notice.empty()) all.notice += (all.notice.empty() ? "" : "\r\n") + report.notice;
+        for (const std::string& notice : report.notices) {
+            all.notice += (all.notice.empty() ? "" : "\r\n") + notice;
+            all.notices.push_back(notice);
+        }
     }
     return all;
 }

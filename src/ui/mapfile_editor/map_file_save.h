@@ -30,7 +30,8 @@ struct MapFileToWrite {
 // When all are written, alsoWrite (if given) writes what belongs with them, such as the tables of the
 // same change; when it fails, every map file is put back too. Only when everything is written is each
 // map's exit-link row set from its slots. Nothing is asked here: the caller has asked before. The
-// report's notice gathers what the writes had to tell about their backups.
+// report's notice gathers what the writes had to tell about their backups, one a line, and its
+// notices hold them one by one.
 Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLinkTable& exitLinks,
                                 const std::function<Status()>& alsoWrite = {});
 
