@@ -144,9 +144,9 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    for (const std::string& notice : {written->notice, tablesNotice}) {
-        if (!notice.empty()) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
-    }
+    std::vector<std::string> notices = written->notices;
+    if (!tablesNotice.empty()) notices.push_back(tablesNotice);
+    for (const std::string& notice : notices) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     cli.out << "Done: " << EscapeControlCharacters(edit->name) << '\n';
     return kExitPass;
 }

@@ -260,17 +260,20 @@ TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
 }
 
 // Empty files stand at the usual backup names, so each backup takes a numbered name; the run says so
-// for the map file and for the executable, as apply and import do.
-TEST_F(LinkOnTheCommandLine, BackupsUnderNumberedNamesAreNamedInANote) {
+// for both map files and for the executable, each in a note of its own, as apply and import do.
+TEST_F(LinkOnTheCommandLine, BackupsUnderNumberedNamesAreNamedInANoteEach) {
     test::WriteBytes(MapFile("Hill.BTD.bak"), {});
+    test::WriteBytes(MapFile("Marsh.BTD.bak"), {});
     test::WriteBytes(exe_ + ".bak", {});
     const CliRun run = RunCliInProcess({"link", exe_, "0", "1", "--yes"});
     ASSERT_EQ(run.status, 0) << run.err;
-    for (const std::string& numbered : {MapFile("Hill.BTD.1.bak"), exe_ + ".1.bak"}) {
-        EXPECT_NE(run.err.find("so the backup is " + numbered), std::string::npos) << numbered << '\n'
-                                                                                   << run.err;
-        EXPECT_FALSE(test::ReadBytes(numbered).empty()) << numbered;
+    std::string expected;
+    for (const std::string& file : {MapFile("Hill.BTD"), MapFile("Marsh.BTD"), exe_}) {
+        expected += "note: " + file + ".bak is empty, not a backup of " + BaseName(file) +
+                    ", so the backup is " + file + ".1.bak (made now)\n";
+        EXPECT_FALSE(test::ReadBytes(file + ".1.bak").empty()) << file;
     }
+    EXPECT_EQ(run.err, expected);
 }
 
 TEST_F(LinkOnTheCommandLine, AFailingWriteOfTheTablesPutsTheMapFilesBack) {
