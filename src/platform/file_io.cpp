@@ -470,9 +470,10 @@ std::string BackupName(const std::string& path, int number) {
     return number == 0 ? path + ".bak" : path + "." + std::to_string(number) + ".bak";
 }
 
-// Why the thing at name cannot serve as a backup, or nullptr when it can; free is set when nothing at
-// all is there.
-const char* UnusableBackup(const std::string& name, std::uint64_t minimumSize, bool& free) {
+// Why the thing at name cannot serve as a backup of the file at path, or nullptr when it can; free is
+// set when nothing at all is there.
+const char* UnusableBackup(const std::string& name, const std::string& path, std::uint64_t minimumSize,
+                           bool& free) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(FsPath(name), ec);
     free = !fs::exists(status);
@@ -480,6 +481,8 @@ const char* UnusableBackup(const std::string& name, std::uint64_t minimumSize, b
     if (fs::is_symlink(status)) return "a link";
     if (fs::is_directory(status)) return "a folder";
     if (!fs::is_regular_file(status)) return "not a regular file";
+    // A hard link of the file: the write into the file would change it too.
+    if (SameFile(name, path)) return "the same file under another name";
     const std::uintmax_t length = fs::file_size(FsPath(name), ec);
     if (ec) return "unreadable";
     if (length == 0) return "empty";
@@ -541,10 +544,10 @@ Result<Backup> BackUpBeforeWriting(const std::string& path, std::uint64_t minimu
     if (!size) return Error{usual, "could not make the backup: " + size.error().Text()};
     bool free = false;
     minimumSize = std::max<std::uint64_t>(minimumSize, 1);
-    const char* whyNotUsual = UnusableBackup(usual, minimumSize, free);
+    const char* whyNotUsual = UnusableBackup(usual, path, minimumSize, free);
     for (int number = 0; number <= kNumberedBackups; ++number) {
         const std::string name = BackupName(path, number);
-        const char* why = number == 0 ? whyNotUsual : UnusableBackup(name, minimumSize, free);
+        const char* why = number == 0 ? whyNotUsual : UnusableBackup(name, path, minimumSize, free);
         Backup backup{name, false, ""};
         if (number > 0) {
             backup.notice = usual + " is " + whyNotUsual + ", not a backup of " + BaseName(path) +

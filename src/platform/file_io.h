@@ -239,10 +239,10 @@ struct Backup {
 // Before the first write into an existing file: makes sure a backup of it exists. The backup is
 // path + ".bak"; a regular file of that name at least minimumSize bytes long (and never empty) is a
 // backup made earlier, or the user's own, and is never replaced. When that name holds something else
-// (a folder, a FIFO, a link, an empty or too short file), the next of path + ".1.bak", ".2.bak", ...
-// that is such a backup or free is used, and the notice says so. A new copy is streamed in fixed-size chunks,
-// skipping holes of a sparse file, and is complete on the disk, under its name, when this returns. Nothing to
-// do for a missing file.
+// (a folder, a FIFO, a link, an empty or too short file, a hard link of the file itself), the next of
+// path + ".1.bak", ".2.bak", ... that is such a backup or free is used, and the notice says so. A new copy
+// is streamed in fixed-size chunks, skipping holes of a sparse file, and is complete on the disk, under its
+// name, when this returns. Nothing to do for a missing file.
 Result<Backup> BackUpBeforeWriting(const std::string& path, std::uint64_t minimumSize = 1);
 
 // "NAME (of YYYY-MM-DD HH:MM)": a backup's path and the time it was last written, for messages.

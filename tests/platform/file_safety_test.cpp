@@ -172,6 +172,10 @@ const TakenName kTakenNames[] = {
     {"Folder", [](const std::string& p) { fs::create_directory(Fs(p)); }, "a folder"},
     {"EmptyFile", [](const std::string& p) { test::WriteBytes(p, {}); }, "empty"},
     {"TooShortFile", [](const std::string& p) { test::WriteBytes(p, Bytes(10, 1)); }, "too short"},
+    // Another name of the file itself: a write into the file would change the "backup" as well.
+    {"HardLinkOfTheFile",
+     [](const std::string& p) { fs::create_hard_link(Fs(p.substr(0, p.size() - 4)), Fs(p)); },
+     "the same file under another name"},
 #ifndef _WIN32
     {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
     {"PlantedLink",
