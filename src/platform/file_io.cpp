@@ -226,7 +226,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 std::string ParentFolder(const std::string& path) {
     const auto cut = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+    if (cut == std::string::npos) return {};
+    // A root keeps its separator: "/" alone (on Windows "\" too), or after a drive letter ("C:\" or "C:/").
+    const bool root = cut == 0 || (kPathSeparator == '\\' && cut == 2 && path[1] == ':');
+    return path.substr(0, root ? cut + 1 : cut);
 }
 
 std::string BaseName(const std::string& path) {

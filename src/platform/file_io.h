@@ -132,7 +132,8 @@ inline constexpr char kPathSeparator = '/';
 // folder + separator + name; a folder that already ends in a separator gets no second one.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-// The folder part of a path, without its last separator ("" when there is none).
+// The folder part of a path, without its last separator unless that is a root's ("/" stays "/", and
+// "C:\" on Windows); "" when there is none.
 std::string ParentFolder(const std::string& path);
 
 // The last component of a path.

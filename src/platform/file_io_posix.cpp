@@ -171,7 +171,7 @@ std::string ResolveLinks(const std::string& path) {
         target.resize(static_cast<std::size_t>(n));
         if (target.front() != '/') {
             const std::string folder = ParentFolder(current);
-            target = folder.empty() ? target : folder + "/" + target;
+            target = folder.empty() ? target : JoinPath(folder, target);
         }
         current = target;
     }

@@ -164,6 +164,23 @@ TEST(FileLayer, JoinsPathsWithOneSeparator) {
     EXPECT_EQ(ParentFolder(JoinPath("a", "b.bwp")), "a");
 }
 
+// The folder a save writes its temporary file into and flushes: the root is a folder of its own, and
+// only a bare name has none (the current folder).
+TEST(FileLayer, TheParentOfAPathIsItsFolderAndTheRootsParentIsTheRoot) {
+    const struct {
+        const char* path;
+        const char* parent;
+    } cases[] = {
+        {"b.bwp", ""},         {"a/b.bwp", "a"},    {"/games/cc4/b.bwp", "/games/cc4"},
+#ifdef _WIN32
+        {"C:\\x.bwp", "C:\\"}, {"C:/x.bwp", "C:/"}, {"C:\\games\\x.bwp", "C:\\games"},  {"\\x.bwp", "\\"},
+#else
+        {"/x.bwp", "/"}, {"/", "/"},
+#endif
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParentFolder(c.path), c.parent) << c.path;
+}
+
 }  // namespace
 }  // namespace bw
 
