@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -101,17 +103,37 @@ std::string QuotedIniValue(const std::string& value) {
     return quoted + '"';
 }
 
-// Whether a line is a section header, and whether it is the header of section.
-bool IsSectionHeader(std::string_view line) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    return start != std::string_view::npos && line[start] == '[';
+// One line of an INI text: what it holds and the line break that ends it: "\n", "\r\n", a lone "\r"
+// (as old Mac editors end lines), or "" for a last line without one.
+struct IniLine {
+    std::string_view content;
+    std::string_view lineBreak;
+};
+
+// Takes the first line off text.
+IniLine TakeIniLine(std::string_view& text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) return IniLine{std::exchange(text, {}), {}};
+    const std::size_t breakLength = text.substr(end, 2) == "\r\n" ? 2 : 1;
+    const IniLine line{text.substr(0, end), text.substr(end, breakLength)};
+    text.remove_prefix(end + breakLength);
+    return line;
 }
 
-bool IsHeaderOf(std::string_view line, std::string_view section) {
-    const std::size_t start = line.find_first_not_of(" \t");
-    const std::size_t end = line.find(']');
-    return IsSectionHeader(line) && end != std::string_view::npos &&
-           line.substr(start + 1, end - start - 1) == section;
+// The UTF-8 byte order mark some editors put first: no part of the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view ByteOrderMarkOf(std::string_view text) {
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark : std::string_view();
+}
+
+// The name of the section a line begins, blanks around it dropped ("[ Name ]" begins "Name"), or
+// nothing when the line is no section header.
+std::optional<std::string_view> SectionHeaderName(std::string_view line) {
+    line = Trimmed(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    const std::size_t close = line.find(']');
+    return Trimmed(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 }  // namespace
@@ -162,17 +184,13 @@ namespace {
 // Calls visit(key, raw value) for each "key=value" line of section, in order.
 template <typename Visit>
 void VisitSection(std::string_view text, std::string_view section, Visit visit) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    text.remove_prefix(ByteOrderMarkOf(text).size());
     std::string_view current = "General";
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::string_view line = Trimmed(TakeIniLine(text).content);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            current =
-                Trimmed(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        if (const std::optional<std::string_view> name = SectionHeaderName(line)) {
+            current = *name;
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -224,27 +242,39 @@ IniEntries ReadIniSection(const std::string& path, std::string_view section) {
 
 std::string IniTextWithSection(std::string_view iniText, std::string_view section,
                                const IniEntries& entries) {
-    std::string kept;
+    // The byte order mark stays first; the lines after it are split and their headers read as
+    // VisitSection does.
+    std::string kept(ByteOrderMarkOf(iniText));
+    std::string_view rest = iniText.substr(kept.size());
+    std::string_view newline;  // the file's own, as its first line ends
     bool inList = false;
-    std::size_t start = 0;
-    while (start < iniText.size()) {
-        std::size_t end = iniText.find('\n', start);
-        end = end == std::string_view::npos ? iniText.size() : end + 1;
-        const std::string_view line = iniText.substr(start, end - start);
-        if (IsSectionHeader(line)) inList = IsHeaderOf(line, section);
-        if (!inList) kept += line;
-        start = end;
+    bool anyText = false;
+    bool endsWithEmptyLine = false;
+    bool endsWithLineBreak = true;
+    while (!rest.empty()) {
+        const IniLine line = TakeIniLine(rest);
+        if (newline.empty()) newline = line.lineBreak;
+        const std::optional<std::string_view> header = SectionHeaderName(line.content);
+        if (header) inList = *header == section;
+        if (inList) continue;
+        kept += line.content;
+        kept += line.lineBreak;
+        anyText = anyText || !line.content.empty();
+        endsWithEmptyLine = line.content.empty();
+        endsWithLineBreak = !line.lineBreak.empty();
     }
     if (entries.empty()) return kept;
-    const bool crlf = kept.find("\r\n") != std::string::npos;
-    const std::string newline = crlf ? "\r\n" : "\n";
-    if (!kept.empty() && kept.back() != '\n') kept += newline;
+    if (newline.empty()) newline = "\n";
+    if (!endsWithLineBreak) kept += newline;
     // One empty line before the section: the lines of the one before may end with it already (as
     // they do when this section is written again), and it is not doubled then.
-    const bool endsWithEmptyLine = kept.ends_with("\n\n") || kept.ends_with("\n\r\n");
-    if (kept.find_last_not_of("\r\n") != std::string::npos && !endsWithEmptyLine) kept += newline;
-    kept += "[" + std::string(section) + "]" + newline;
-    for (const auto& [key, value] : entries) kept += key + "=" + QuotedIniValue(value) + newline;
+    if (anyText && !endsWithEmptyLine) kept += newline;
+    kept += "[" + std::string(section) + "]";
+    kept += newline;
+    for (const auto& [key, value] : entries) {
+        kept += key + "=" + QuotedIniValue(value);
+        kept += newline;
+    }
     return kept;
 }
 

@@ -54,7 +54,12 @@ struct KeptCase {
 class RecentFilesKeepTheRest : public ::testing::TestWithParam<KeptCase> {};
 
 TEST_P(RecentFilesKeepTheRest, OnlyTheListsSectionIsRewritten) {
-    EXPECT_EQ(IniTextWithRecentFiles(GetParam().before, {"/a.bwp"}), GetParam().after);
+    const std::string written = IniTextWithRecentFiles(GetParam().before, {"/a.bwp"});
+    EXPECT_EQ(written, GetParam().after);
+    // Read back as the program reads it: the new list alone, and the install location as it was.
+    EXPECT_EQ(RecentFilesIn(written), (std::vector<std::string>{"/a.bwp"}));
+    EXPECT_EQ(FindIniValue(written, "General", "InstalledTo"),
+              FindIniValue(GetParam().before, "General", "InstalledTo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,7 +74,20 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"WindowsLineEndsKept", "[General]\r\nInstalledTo=C:\\\\CC4\r\n",
                  "[General]\r\nInstalledTo=C:\\\\CC4\r\n\r\n[RecentFiles]\r\nFile1=\"/a.bwp\"\r\n"},
         KeptCase{"NoLineEndAtTheEnd", "[General]\nInstalledTo=/g",
-                 "[General]\nInstalledTo=/g\n\n[RecentFiles]\nFile1=\"/a.bwp\"\n"}),
+                 "[General]\nInstalledTo=/g\n\n[RecentFiles]\nFile1=\"/a.bwp\"\n"},
+        // The lines and headers as the reader takes them, whichever way the user's editor wrote them.
+        KeptCase{"ByteOrderMarkKept",
+                 "\xEF\xBB\xBF[RecentFiles]\nFile1=/old.bwp\nFile2=/older.bwp\n[General]\nInstalledTo=/g\n",
+                 "\xEF\xBB\xBF[General]\nInstalledTo=/g\n\n[RecentFiles]\nFile1=\"/a.bwp\"\n"},
+        KeptCase{"LoneCarriageReturnsEndLines",
+                 "[RecentFiles]\rFile1=/old.bwp\rFile2=/older.bwp\r[General]\rInstalledTo=/g\r",
+                 "[General]\rInstalledTo=/g\r\r[RecentFiles]\rFile1=\"/a.bwp\"\r"},
+        KeptCase{"BlanksInsideTheHeader",
+                 "[ RecentFiles ]\nFile1=/old.bwp\nFile2=/older.bwp\n[\tGeneral ]\nInstalledTo=/g\n",
+                 "[\tGeneral ]\nInstalledTo=/g\n\n[RecentFiles]\nFile1=\"/a.bwp\"\n"},
+        KeptCase{"WindowsLineEndsOldListReplaced",
+                 "[RecentFiles]\r\nFile1=/old.bwp\r\nFile2=/older.bwp\r\n[General]\r\nInstalledTo=/g\r\n",
+                 "[General]\r\nInstalledTo=/g\r\n\r\n[RecentFiles]\r\nFile1=\"/a.bwp\"\r\n"}),
     [](const auto& test) { return std::string(test.param.what); });
 
 TEST(RecentFiles, AnEmptyListLeavesNoSection) {
