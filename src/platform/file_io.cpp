@@ -20,7 +20,9 @@ namespace {
 FileFaults* g_faults = nullptr;
 
 InjectedFault FaultFor(FileOp op, const std::string& path) {
-    return g_faults ? g_faults->FaultFor(op, path) : InjectedFault{};
+    const InjectedFault fault = g_faults ? g_faults->FaultFor(op, path) : InjectedFault{};
+    if (fault.kind == InjectedFault::Kind::Before && fault.error != 0) errno = fault.error;
+    return fault;
 }
 
 bool FailsBefore(const InjectedFault& fault) { return fault.kind == InjectedFault::Kind::Before; }
@@ -363,7 +365,15 @@ void RemoveAbandonedTemporaries(const std::string& folder) {
 Result<std::string> WriteTemporaryBeside(const std::string& target, const std::string& subject,
                                          std::span<const std::uint8_t> data) {
     Result<File> file = CreateTemporary(ParentFolder(target), subject);
-    if (!file) return Error{subject, file.error().reason};
+    if (!file) {
+        const int err = errno;
+        // The file itself may well be writable: it is the folder that refuses the new one.
+        if (err != EACCES && err != EPERM) return Error{subject, file.error().reason};
+        return Error{subject, "the folder " + ParentFolder(AbsolutePath(target)) +
+                                  " does not allow new files (" + std::strerror(err) +
+                                  "), and a save writes the new content to a new file beside the old one and "
+                                  "then renames it over the old one"};
+    }
     const std::string temp = file->path();
     os::HoldTemporary(file->descriptor());
     Status written = [&]() -> Status {

@@ -36,6 +36,7 @@ struct InjectedFault {
     };
     Kind kind = Kind::None;
     std::size_t bytes = 0;
+    int error = 0;  // Before: the errno the failure leaves, as the system's would (0: errno is left alone)
 };
 
 // One change the file layer made on disk, as the seam is told of it after the system call succeeded:

@@ -4,6 +4,8 @@
 // free name when the usual one is taken, streamed without filling a huge sparse file; a write that
 // fails part-way puts the file back, length and all, or names the backup and its date.
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -131,6 +133,23 @@ TEST(Backups, OfAHugeSparseFileAreStreamedAndStaySparse) {
 }
 
 #endif
+
+// A file the user may write, in a folder that allows no new files: the refusal names the folder, not
+// the file, and says why a save needs a new file (as root the system refuses nothing, so the seam does).
+TEST(SavedFiles, AFolderThatAllowsNoNewFilesIsNamedAsTheReason) {
+    const std::string folder = test::FreshFolder();
+    const std::string path = JoinPath(folder, "p.bwp");
+    test::WriteBytes(path, {9, 9});
+    test::FileFaultInjector refused(FileOp::Open, 1, "p.bwp", {InjectedFault::Kind::Before, 0, EACCES});
+    const Status saved = WriteFileReplacing(path, Bytes{1, 2, 3});
+    ASSERT_TRUE(refused.Fired());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().Text(), path + ": the folder " + folder + " does not allow new files (" +
+                                        std::strerror(EACCES) +
+                                        "), and a save writes the new content to a new file beside the old "
+                                        "one and then renames it over the old one");
+    EXPECT_EQ(test::ReadBytes(path), (Bytes{9, 9}));
+}
 
 // What can stand at the backup's name; each time the copy goes to CC4.EXE.1.bak and the notice says so,
 // and what stood there is left alone.
