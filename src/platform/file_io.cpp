@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_io_system.h"
 #include "platform/text.h"
@@ -299,10 +300,12 @@ Status SyncFolderOf(const std::string& path, const std::string& subject) {
     return {};
 }
 
-// Renames from to to, replacing or not, with the fault seam asked about subject.
-Status Rename(const std::string& from, const std::string& to, const std::string& subject, bool replace) {
+// Renames from to to, replacing or not, with the fault seam asked about subject; a held temporary
+// file is renamed through its hold.
+Status Rename(const std::string& from, const std::string& to, const std::string& subject, bool replace,
+              os::TemporaryHold hold = os::kNoHold) {
     if (FailsBefore(FaultFor(FileOp::Rename, subject))) return InjectedError(FileOp::Rename, to);
-    const int renamed = replace ? os::ReplaceDurably(from, to) : os::RenameNoReplace(from, to);
+    const int renamed = os::RenameHeld(hold, from, to, replace);
     if (renamed != 0)
         return ErrnoError(to, replace ? "could not replace the file" : "could not name the file", errno);
     Report(FileEvent::Kind::Renamed, from, to);
@@ -339,6 +342,35 @@ std::string RandomTemporaryName() {
     return name + std::string(kTemporarySuffix);
 }
 
+// A save's temporary file, held from its creation until it has been renamed into place or removed:
+// while it is held, a save in the same folder (in this program or another) leaves it alone, closed or
+// not.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(const File& file)
+        : path_(file.path()), hold_(os::HoldTemporary(file.descriptor())) {}
+    TemporaryFile(TemporaryFile&& other) noexcept
+        : path_(std::move(other.path_)), hold_(std::exchange(other.hold_, os::kNoHold)) {}
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() { os::ReleaseTemporary(hold_); }
+
+    const std::string& path() const { return path_; }
+    os::TemporaryHold hold() const { return hold_; }
+
+    // Removes the file, once closed (Windows removes no file that is open or held).
+    void Remove() {
+        os::ReleaseTemporary(std::exchange(hold_, os::kNoHold));
+        std::error_code ec;
+        fs::remove(FsPath(path_), ec);
+    }
+
+  private:
+    std::string path_;
+    os::TemporaryHold hold_;
+};
+
 // A temporary file in folder, new and of a name nobody else uses; subject is the file it is for.
 Result<File> CreateTemporary(const std::string& folder, const std::string& subject) {
     for (int attempt = 0;; ++attempt) {
@@ -361,9 +393,9 @@ void RemoveAbandonedTemporaries(const std::string& folder) {
     }
 }
 
-// Writes data to a new temporary file beside target, flushed and closed, and gives its path.
-Result<std::string> WriteTemporaryBeside(const std::string& target, const std::string& subject,
-                                         std::span<const std::uint8_t> data) {
+// Writes data to a new temporary file beside target, flushed and closed, and gives it, still held.
+Result<TemporaryFile> WriteTemporaryBeside(const std::string& target, const std::string& subject,
+                                           std::span<const std::uint8_t> data) {
     Result<File> file = CreateTemporary(ParentFolder(target), subject);
     if (!file) {
         const int err = errno;
@@ -374,8 +406,7 @@ Result<std::string> WriteTemporaryBeside(const std::string& target, const std::s
                                   "), and a save writes the new content to a new file beside the old one and "
                                   "then renames it over the old one"};
     }
-    const std::string temp = file->path();
-    os::HoldTemporary(file->descriptor());
+    TemporaryFile temp(*file);
     Status written = [&]() -> Status {
         os::KeepOwnerAndMode(file->descriptor(), target);
         if (Status s = file->WriteAt(0, data); !s) return s;
@@ -383,9 +414,8 @@ Result<std::string> WriteTemporaryBeside(const std::string& target, const std::s
         return file->Close();
     }();
     if (!written) {
-        (void)file->Close();  // Windows removes no file that is open
-        std::error_code ec;
-        fs::remove(FsPath(temp), ec);
+        (void)file->Close();
+        temp.Remove();
         return Error{subject, written.error().reason};
     }
     return temp;
@@ -412,20 +442,18 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
     // Through a link to the file it names: the link stays a link.
     const std::string target = os::ResolveLinks(path);
     RemoveAbandonedTemporaries(ParentFolder(target));
-    Result<std::string> temp = WriteTemporaryBeside(target, path, data);
+    Result<TemporaryFile> temp = WriteTemporaryBeside(target, path, data);
     if (!temp) return temp.error();
     if (FailsBefore(FaultFor(FileOp::Rename, path))) {
-        std::error_code ec;
-        fs::remove(FsPath(*temp), ec);
+        temp->Remove();
         return InjectedError(FileOp::Rename, path);
     }
-    if (os::ReplaceDurably(*temp, target) != 0) {
+    if (os::RenameHeld(temp->hold(), temp->path(), target, true) != 0) {
         const int err = errno;
-        std::error_code ec;
-        fs::remove(FsPath(*temp), ec);
+        temp->Remove();
         return ErrnoError(path, "could not replace the file", err);
     }
-    Report(FileEvent::Kind::Renamed, *temp, target);
+    Report(FileEvent::Kind::Renamed, temp->path(), target);
     // The new content is in place now; only its name may not be on the disk yet.
     // The folder written out is the target's; faults and events know the file by the caller's path.
     // NOLINTNEXTLINE(readability-suspicious-call-argument)
@@ -529,19 +557,17 @@ Status MakeBackup(const std::string& path, File& source, std::uint64_t size, con
     RemoveAbandonedTemporaries(ParentFolder(name));
     Result<File> copy = CreateTemporary(ParentFolder(name), name);
     if (!copy) return copy.error();
-    const std::string temp = copy->path();
-    os::HoldTemporary(copy->descriptor());
+    TemporaryFile temp(*copy);
     Status made = [&]() -> Status {
         os::KeepOwnerAndMode(copy->descriptor(), path);
         if (Status s = CopyChunks(source, size, *copy); !s) return s;
         if (Status s = copy->Flush(); !s) return s;
         if (Status s = copy->Close(); !s) return s;
-        return Rename(temp, name, name, false);
+        return Rename(temp.path(), name, name, false, temp.hold());
     }();
     if (!made) {
-        (void)copy->Close();  // Windows removes no file that is open
-        std::error_code ec;
-        fs::remove(FsPath(temp), ec);
+        (void)copy->Close();
+        temp.Remove();
     }
     return made;
 }

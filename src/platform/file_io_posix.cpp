@@ -178,7 +178,19 @@ std::string ResolveLinks(const std::string& path) {
     return current;
 }
 
-void HoldTemporary(int fd) { (void)::flock(fd, LOCK_EX | LOCK_NB); }
+// The lock belongs to the open file, which the second descriptor keeps open when fd is closed.
+TemporaryHold HoldTemporary(int fd) {
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+void ReleaseTemporary(TemporaryHold hold) {
+    if (hold != kNoHold) ::close(hold);
+}
+
+int RenameHeld(TemporaryHold, const std::string& from, const std::string& to, bool replace) {
+    return replace ? ReplaceDurably(from, to) : RenameNoReplace(from, to);
+}
 
 void RemoveIfAbandoned(const std::string& path) {
     const int fd = Retrying(OpenCall, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);

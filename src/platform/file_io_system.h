@@ -21,7 +21,8 @@ std::filesystem::path FsPath(const std::string& utf8);
 // Opens an existing file (Read, UpdateExisting) without waiting on a FIFO or device, or creates and
 // empties one (Create).
 int OpenDescriptor(const std::string& path, File::Mode mode);
-// Creates a new file exclusively: fails when anything, a link included, is at path.
+// Creates a new file exclusively: fails when anything, a link included, is at path. On Windows the file
+// is opened so that a hold of it (HoldTemporary) can rename it, and written through, as its rename is then.
 int CreateNewDescriptor(const std::string& path);
 
 // What the open file is when it is not a regular file ("a folder", "a FIFO", "a device", ...), or
@@ -58,10 +59,28 @@ int SyncFolder(const std::string& folder);
 // The file a chain of symbolic links at path ends in (path itself when it is no link, or on Windows).
 std::string ResolveLinks(const std::string& path);
 
-// Marks the temporary file of a save that is still running, so that RemoveIfAbandoned in another
-// program leaves it alone; RemoveIfAbandoned removes a temporary file that no running save holds.
-void HoldTemporary(int fd);
+// The mark of a running save's temporary file: a second descriptor of the open file on POSIX (the lock
+// on it lasts while either is open), a second handle on Windows (which shares no deleting).
+#ifdef _WIN32
+using TemporaryHold = void*;
+inline constexpr void* kNoHold = nullptr;  // no handle is null
+#else
+using TemporaryHold = int;
+inline constexpr TemporaryHold kNoHold = -1;
+#endif
+
+// Marks the temporary file of a save that is still running (fd, from CreateNewDescriptor), so that
+// RemoveIfAbandoned in another program leaves it alone; the mark outlasts fd, until ReleaseTemporary, so
+// that the file stays held after it is closed until it has been renamed into place. RemoveIfAbandoned
+// removes a temporary file that no running save holds.
+TemporaryHold HoldTemporary(int fd);
+void ReleaseTemporary(TemporaryHold hold);
 void RemoveIfAbandoned(const std::string& path);
+
+// Renames from to to, replacing what is there or not, as ReplaceDurably and RenameNoReplace do; a held
+// temporary file goes through its hold on Windows, since no other handle may move a file it holds
+// (kNoHold: a file no save holds).
+int RenameHeld(TemporaryHold hold, const std::string& from, const std::string& to, bool replace);
 
 bool SameFile(const std::string& a, const std::string& b);
 int ModifiedTime(const std::string& path, std::time_t& when);

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 #include <windows.h>
 
 #include "platform/file_io_system.h"
@@ -35,6 +39,16 @@ const char* KindOfMode(unsigned short mode) {
     return "not a regular file";
 }
 
+int FailWithLastError() {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS      ? EEXIST
+            : error == ERROR_ACCESS_DENIED                                   ? EACCES
+            : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
+            : error == ERROR_DISK_FULL                                       ? ENOSPC
+                                                                             : EIO;
+    return -1;
+}
+
 }  // namespace
 
 int OpenDescriptor(const std::string& path, File::Mode mode) {
@@ -44,10 +58,20 @@ int OpenDescriptor(const std::string& path, File::Mode mode) {
     return _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-// _O_EXCL is CREATE_NEW: it fails on any existing name, a link included.
+// CREATE_NEW fails on any existing name, a link included. The handle may delete (so a hold of it can
+// rename the file) but shares no deleting, as the C runtime's own does not: no other handle can move or
+// remove the file while it is open.
 int CreateNewDescriptor(const std::string& path) {
-    return _wopen(FsPath(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                  _S_IREAD | _S_IWRITE);
+    HANDLE handle = CreateFileW(FsPath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return FailWithLastError();
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), 0);
+    if (fd < 0) {
+        CloseHandle(handle);
+        errno = EMFILE;
+    }
+    return fd;
 }
 
 const char* NonRegularKind(int fd) {
@@ -91,20 +115,6 @@ std::uint64_t NextData(int, std::uint64_t offset, std::uint64_t) { return offset
 
 void KeepOwnerAndMode(int, const std::string&) {}
 
-namespace {
-
-int FailWithLastError() {
-    const DWORD error = GetLastError();
-    errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS      ? EEXIST
-            : error == ERROR_ACCESS_DENIED                                   ? EACCES
-            : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
-            : error == ERROR_DISK_FULL                                       ? ENOSPC
-                                                                             : EIO;
-    return -1;
-}
-
-}  // namespace
-
 int ReplaceDurably(const std::string& from, const std::string& to) {
     return MoveFileExW(FsPath(from).c_str(), FsPath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
@@ -122,11 +132,44 @@ int SyncFolder(const std::string&) { return 0; }
 
 std::string ResolveLinks(const std::string& path) { return path; }
 
-// A file open in this program cannot be deleted by another (the C runtime opens without
-// FILE_SHARE_DELETE), so a running save's temporary file needs no further mark.
-void HoldTemporary(int) {}
+// A file open in this program cannot be deleted by another (its handles share no deleting), so the mark
+// is a second handle of the file: it keeps the file open when the descriptor is closed.
+TemporaryHold HoldTemporary(int fd) {
+    HANDLE hold = nullptr;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime gives a descriptor's handle as an integer
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &hold, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return kNoHold;
+    return hold;
+}
+
+void ReleaseTemporary(TemporaryHold hold) {
+    if (hold != kNoHold) CloseHandle(hold);
+}
 
 void RemoveIfAbandoned(const std::string& path) { DeleteFileW(FsPath(path).c_str()); }
+
+// MoveFileEx opens the file anew, which a held file refuses, so the rename goes through the hold. The hold
+// is of a file created written through, as MOVEFILE_WRITE_THROUGH opens it, so the rename is too.
+int RenameHeld(TemporaryHold hold, const std::string& from, const std::string& to, bool replace) {
+    if (hold == kNoHold) return replace ? ReplaceDurably(from, to) : RenameNoReplace(from, to);
+    const std::wstring name = FsPath(AbsolutePath(to)).wstring();
+    if (name.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = replace ? TRUE : FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, name.data(), nameBytes);
+    return SetFileInformationByHandle(hold, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))
+               ? 0
+               : FailWithLastError();
+}
 
 namespace {
 

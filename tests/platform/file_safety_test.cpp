@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 
 #include "fixtures.h"
@@ -149,6 +151,57 @@ TEST(SavedFiles, AFolderThatAllowsNoNewFilesIsNamedAsTheReason) {
                                         "), and a save writes the new content to a new file beside the old "
                                         "one and then renames it over the old one");
     EXPECT_EQ(test::ReadBytes(path), (Bytes{9, 9}));
+}
+
+// At the rename of one save's temporary file into place, another save in the same folder (another
+// program's, say) runs and removes the temporary files that no running save holds.
+class SaveBesideTheRename final : public FileFaults {
+  public:
+    SaveBesideTheRename(std::string renamed, std::string other)
+        : previous_(SetFileFaults(this)), renamed_(std::move(renamed)), other_(std::move(other)) {}
+    ~SaveBesideTheRename() override { SetFileFaults(previous_); }
+    InjectedFault FaultFor(FileOp op, const std::string& path) override {
+        if (op == FileOp::Rename && path == renamed_ && !otherSave_) {
+            otherSave_ = WriteFileReplacing(other_, Bytes{5, 5});
+        }
+        return {};
+    }
+    const std::optional<Status>& OtherSave() const { return otherSave_; }
+
+  private:
+    FileFaults* previous_;
+    std::string renamed_;
+    std::string other_;
+    std::optional<Status> otherSave_;
+};
+
+TEST(SavedFiles, ASaveBesideAnotherAtItsRenameLeavesItsTemporaryFileAndBothSucceed) {
+    const std::string folder = test::FreshFolder();
+    const std::string exe = JoinPath(folder, "CC4.EXE");
+    const std::string patch = JoinPath(folder, "first.bwp");
+    test::WriteBytes(exe, Bytes(5000, 4));
+    const struct {
+        const char* what;
+        std::string renamed;  // the name the save's temporary file gets
+        std::function<Status()> save;
+    } saves[] = {
+        {"a file replaced whole", patch,
+         [&] {
+             return WriteFileReplacing(patch, Bytes{1, 2, 3});
+         }},
+        {"a backup", exe + ".bak", [&] { return BackUpBeforeWriting(exe).status(); }},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        SaveBesideTheRename other(save.renamed, JoinPath(folder, "second.bwp"));
+        const Status saved = save.save();
+        ASSERT_TRUE(other.OtherSave().has_value());
+        EXPECT_TRUE(other.OtherSave()->ok()) << other.OtherSave()->error().Text();
+        EXPECT_TRUE(saved.ok()) << saved.error().Text();
+    }
+    EXPECT_EQ(test::ReadBytes(patch), (Bytes{1, 2, 3}));
+    EXPECT_EQ(test::ReadBytes(exe + ".bak"), Bytes(5000, 4));
+    EXPECT_EQ(test::ReadBytes(JoinPath(folder, "second.bwp")), (Bytes{5, 5}));
 }
 
 // What can stand at the backup's name; each time the copy goes to CC4.EXE.1.bak and the notice says so,
