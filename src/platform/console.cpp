@@ -17,18 +17,6 @@ namespace bw {
 
 #ifdef _WIN32
 
-namespace {
-
-std::string Utf8OfWide(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string out(static_cast<std::size_t>(size - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     std::vector<std::string> args;
     int count = 0;

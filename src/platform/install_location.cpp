@@ -79,9 +79,10 @@ KeyRead ReadInstallValue(HKEY root, const std::string& keyPath, REGSAM view) {
 }  // namespace
 
 std::string ProgramSettingsFile() {
-    const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || *appData == '\0') return {};
-    return JoinPath(JoinPath(AnsiToUtf8(appData), "Brindlewick"), "Brindlewick.conf");
+    // As the system holds it, in UTF-16: getenv's ANSI form loses or replaces what the code page lacks.
+    const wchar_t* appData = _wgetenv(L"APPDATA");
+    if (appData == nullptr || *appData == L'\0') return {};
+    return JoinPath(JoinPath(Utf8OfWide(appData), "Brindlewick"), "Brindlewick.conf");
 }
 
 std::optional<std::string> SystemInstallLocation::InstalledTo() {

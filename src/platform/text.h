@@ -31,6 +31,11 @@ void AppendCodePointAsUtf8(std::string& out, char32_t codePoint);
 // (the five bytes that Windows-1252 leaves undefined stand for the C1 controls of the same value).
 std::string AnsiToUtf8(std::string_view bytes);
 
+#ifdef _WIN32
+// The UTF-8 form of a NUL-terminated UTF-16 text of the system (a path, an argument, a variable).
+std::string Utf8OfWide(const wchar_t* wide);
+#endif
+
 // Encodes UTF-8 text as 8-bit text. Fails, naming the first character that the character set
 // cannot hold, instead of replacing it; also fails on text that is not valid UTF-8.
 Result<std::string> Utf8ToAnsi(std::string_view utf8);

@@ -22,6 +22,32 @@ TEST(StoredValue, TheTextEndsAtItsFirstNulAndTheDataMustFitTheBuffer) {
               std::nullopt);
 }
 
+#ifdef _WIN32
+// The settings file is in the user's APPDATA as the system holds it, in UTF-16: a name the ANSI code page
+// cannot hold must not come back as another user's folder ("Lukasz" for "\u0141ukasz") or with "?".
+TEST(ProgramSettings, TheFileIsInAppDataExactlyAsTheSystemNamesIt) {
+    const wchar_t* before = _wgetenv(L"APPDATA");
+    const std::wstring kept = before ? before : L"";
+    const struct {
+        const wchar_t* appData;
+        const char* expected;  // UTF-8
+    } cases[] = {
+        {L"C:\\users\\ann\\AppData\\Roaming",
+         "C:\\users\\ann\\AppData\\Roaming\\Brindlewick\\Brindlewick.conf"},
+        {L"C:\\users\\\u0141ukasz\\AppData",
+         "C:\\users\\\xC5\x81ukasz\\AppData\\Brindlewick\\Brindlewick.conf"},
+        {L"D:\\\u5c71\u7530\\\U0001F600",
+         "D:\\\xE5\xB1\xB1\xE7\x94\xB0\\\xF0\x9F\x98\x80\\Brindlewick\\Brindlewick.conf"},
+        {L"", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(_wputenv_s(L"APPDATA", c.appData), 0);
+        EXPECT_EQ(ProgramSettingsFile(), c.expected) << c.expected;
+    }
+    ASSERT_EQ(_wputenv_s(L"APPDATA", kept.c_str()), 0);
+}
+#endif
+
 // Where the lookup looks off Windows: the settings file of the XDG base directories and a Wine
 // prefix, Unix paths both. Windows reads the registry instead (registry_test.cpp).
 #ifndef _WIN32
