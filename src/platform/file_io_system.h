@@ -56,7 +56,9 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // Pushes a folder's entries to the disk (nothing to do on Windows, whose moves are written through).
 int SyncFolder(const std::string& folder);
 
-// The file a chain of symbolic links at path ends in (path itself when it is no link, or on Windows).
+// The file a chain of symbolic links at path ends in (path itself when it is no link). On Windows the
+// final path the system gives for the file, made absolute and normalized, or path itself when there is no
+// regular file to open.
 std::string ResolveLinks(const std::string& path);
 
 // The mark of a running save's temporary file: a second descriptor of the open file on POSIX (the lock

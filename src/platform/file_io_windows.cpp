@@ -9,12 +9,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <vector>
 #include <windows.h>
 
 #include "platform/file_io_system.h"
+#include "platform/text.h"
 
 namespace bw::os {
 
@@ -130,7 +132,41 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 int SyncFolder(const std::string&) { return 0; }
 
-std::string ResolveLinks(const std::string& path) { return path; }
+namespace {
+
+// A final path as GetFinalPathNameByHandleW gives it, in the form of the program's paths: "\\?\C:\..."
+// as "C:\..." and "\\?\UNC\server\share\..." as "\\server\share\...". A path too long for that form
+// keeps its prefix, without which the system would not take it.
+std::wstring WithoutLongPathPrefix(const std::wstring& resolved) {
+    constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view kLocal = L"\\\\?\\";
+    const std::wstring_view name = resolved;
+    const std::wstring plain = name.starts_with(kUnc)     ? L"\\\\" + std::wstring(name.substr(kUnc.size()))
+                               : name.starts_with(kLocal) ? std::wstring(name.substr(kLocal.size()))
+                                                          : resolved;
+    return plain.size() < MAX_PATH ? plain : resolved;
+}
+
+}  // namespace
+
+// The system resolves the links: the file is opened (a look first, since opening a device may act on
+// it) and asked for its final path. Unix links under Wine resolve so too.
+std::string ResolveLinks(const std::string& path) {
+    if (NonRegularKindAt(path)) return path;
+    HANDLE file = CreateFileW(FsPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;
+    constexpr DWORD kForm = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    std::wstring resolved(GetFinalPathNameByHandleW(file, nullptr, 0, kForm), L'\0');
+    const DWORD length =
+        resolved.empty()
+            ? 0
+            : GetFinalPathNameByHandleW(file, resolved.data(), static_cast<DWORD>(resolved.size()), kForm);
+    CloseHandle(file);
+    if (length == 0 || length >= resolved.size()) return path;
+    resolved.resize(length);
+    return Utf8OfWide(WithoutLongPathPrefix(resolved).c_str());
+}
 
 // A file open in this program cannot be deleted by another (its handles share no deleting), so the mark
 // is a second handle of the file: it keeps the file open when the descriptor is closed.

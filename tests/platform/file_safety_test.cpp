@@ -4,18 +4,23 @@
 // free name when the usual one is taken, streamed without filling a huge sparse file; a write that
 // fails part-way puts the file back, length and all, or names the backup and its date.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <regex>
+#include <vector>
 
 #include "fixtures.h"
 #include "platform/file_io.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -203,6 +208,106 @@ TEST(SavedFiles, ASaveBesideAnotherAtItsRenameLeavesItsTemporaryFileAndBothSucce
     EXPECT_EQ(test::ReadBytes(exe + ".bak"), Bytes(5000, 4));
     EXPECT_EQ(test::ReadBytes(JoinPath(folder, "second.bwp")), (Bytes{5, 5}));
 }
+
+#ifdef _WIN32
+// Wine's own functions, found by name: nothing off Wine.
+template <typename Function>
+Function WineFunction(const char* name) {
+    // Through void*: a FARPROC has no parameters of its own to convert from.
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+// Under Wine, starts the Unix program at unixPath with the arguments (Unix paths where they are paths):
+// Wine starts one as it starts a Windows program. Its handle does not wait for a Unix program, so the
+// caller waits for what the program does.
+bool StartUnixProgram(const char* unixPath, const std::vector<std::string>& arguments) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    using DosName = wchar_t*(CDECL*)(const char*);
+    const auto dosName = WineFunction<DosName>("wine_get_dos_file_name");
+    if (!dosName || !WineFunction<UnixName>("wine_get_unix_file_name")) return false;
+    std::wstring command = Fs(BaseName(unixPath)).wstring();
+    for (const std::string& argument : arguments) command += L" \"" + Fs(argument).wstring() + L"\"";
+    wchar_t* program = dosName(unixPath);
+    if (!program) return false;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    HeapFree(GetProcessHeap(), 0, program);
+    if (!started) return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// Under Wine, the Unix form of a path ("" off Wine).
+std::string UnixPathOf(const std::string& path) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = WineFunction<UnixName>("wine_get_unix_file_name");
+    char* name = unixName ? unixName(Fs(path).c_str()) : nullptr;
+    if (!name) return {};
+    std::string unixPath = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return unixPath;
+}
+
+// Waits up to ten seconds for a Unix program started to have done its work.
+bool WaitFor(const std::function<bool()>& done) {
+    for (int wait = 0; wait < 200 && !done(); ++wait) Sleep(50);
+    return done();
+}
+
+// A symbolic link at link to the file at target, made for a test and removed after it. Windows makes one
+// when the user may. Wine (8) answers CreateSymbolicLinkW with success and makes nothing, so there the
+// link is made as a Linux user's links are, by the Unix ln, and removed by the Unix rm: Wine would remove
+// the file it names instead, and could then not remove the link.
+class SymbolicLink {
+  public:
+    SymbolicLink(std::string link, const std::string& target) : link_(std::move(link)) {
+        if (CreateSymbolicLinkW(Fs(link_).c_str(), Fs(target).c_str(),
+                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+            PathExists(link_)) {
+            made_ = true;
+            return;
+        }
+        unixLink_ = UnixPathOf(link_);
+        made_ = !unixLink_.empty() && StartUnixProgram("/bin/ln", {"-s", UnixPathOf(target), unixLink_}) &&
+                WaitFor([this] { return PathExists(link_); });
+    }
+    ~SymbolicLink() {
+        if (made_ && !unixLink_.empty() && StartUnixProgram("/bin/rm", {"-f", unixLink_})) {
+            WaitFor([this] { return !PathExists(link_); });
+        }
+    }
+    SymbolicLink(const SymbolicLink&) = delete;
+    SymbolicLink& operator=(const SymbolicLink&) = delete;
+    bool made() const { return made_; }
+
+  private:
+    std::string link_;
+    std::string unixLink_;  // under Wine
+    bool made_ = false;
+};
+
+// A symbolic link to a patch file in another folder: the save replaces the file it names, and the link
+// stays a link to it.
+TEST(SavedFiles, OnWindowsALinkIsWrittenThroughAndStaysALink) {
+    const std::string folder = test::FreshFolder();
+    const std::string elsewhere = test::FreshFolder("-target");
+    const std::string target = JoinPath(elsewhere, "mod.bwp");
+    test::WriteBytes(target, {9, 9});
+    const std::string link = JoinPath(folder, "mod.bwp");
+    const SymbolicLink made(link, target);
+    if (!made.made()) GTEST_SKIP() << "this system lets this user make no symbolic link";
+    ASSERT_TRUE(SameFile(link, target));
+    ASSERT_TRUE(WriteFileReplacing(link, Bytes{1, 2, 3}).ok());
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(SameFile(link, target)) << "the link was replaced by a file of its own";
+    EXPECT_EQ(test::SnapshotFolder(elsewhere), (std::map<std::string, Bytes>{{"mod.bwp", {1, 2, 3}}}));
+}
+#endif
 
 // What can stand at the backup's name; each time the copy goes to CC4.EXE.1.bak and the notice says so,
 // and what stood there is left alone.
