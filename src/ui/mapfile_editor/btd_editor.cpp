@@ -233,7 +233,7 @@ std::optional<std::string> BtdEditor::NameProblem(const std::string& baseFileNam
 
 std::string BtdEditor::SaveQuestion(const std::string& target, bool replacing,
                                     const std::string& oldPath) const {
-    const std::string question =
+    std::string question =
         replacing ? "Replace existing " + target + "?" : "Save as the new file " + target + "?";
     if (oldPath.empty()) return question;
     const std::string stays =
