@@ -45,8 +45,8 @@ Result<std::optional<ExeTables>> CurrentTables(const ImportTarget& target) {
     return std::optional<ExeTables>(current);
 }
 
-// Writes the tables; notice gets what the write had to tell about its backup.
-Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::string& notice) {
+// Writes the tables; notices get what the write had to tell about its backup.
+Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::vector<std::string>& notices) {
     if (target.patchFile) {
         StrategicData data;
         AssignTables(data, tables);
@@ -54,7 +54,7 @@ Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::str
     }
     Result<SaveReport> written = WriteExeTablesTo(target.tablesPath, tables);
     if (!written) return written.error();
-    notice = written->notice;
+    notices = written->notices;
     return {};
 }
 
@@ -182,9 +182,9 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
 
 Result<std::vector<std::string>> CarryOutImport(const ImportPlan& plan, std::vector<std::string>& written) {
     std::vector<std::string> notices;
-    std::string tablesNotice;
+    std::vector<std::string> tablesNotices;
     const auto writeTables = [&]() -> Status {
-        return plan.writeTables ? WriteTables(plan.target, plan.tables, tablesNotice) : Status();
+        return plan.writeTables ? WriteTables(plan.target, plan.tables, tablesNotices) : Status();
     };
     if (plan.mapWrites.empty()) {
         if (Status s = writeTables(); !s) return s.error();
@@ -198,7 +198,7 @@ Result<std::vector<std::string>> CarryOutImport(const ImportPlan& plan, std::vec
         notices = saved->notices;
         for (const MapFileToWrite& write : plan.mapWrites) written.push_back(write.path);
     }
-    if (!tablesNotice.empty()) notices.push_back(tablesNotice);
+    notices.insert(notices.end(), tablesNotices.begin(), tablesNotices.end());
     if (plan.writeTables) written.push_back(plan.target.tablesPath);
     return notices;
 }

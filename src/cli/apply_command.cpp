@@ -82,7 +82,8 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(written.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    if (!written->notice.empty()) cli.err << "note: " << EscapeControlCharacters(written->notice) << '\n';
+    for (const std::string& notice : written->notices)
+        cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     cli.out << "Wrote the tables of " << EscapeControlCharacters(options.patch) << " into "
             << EscapeControlCharacters(exe) << '\n';
     return kExitPass;

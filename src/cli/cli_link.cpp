@@ -131,12 +131,12 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         }
     }
     const bool tablesChange = edit->ChangesTables();
-    std::string tablesNotice;
+    std::vector<std::string> tablesNotices;
     const auto writeTables = [&]() -> Status {
         if (!tablesChange) return {};
         if (patchFile) return WritePatchFile(after, data.OpenedPath);
         Result<SaveReport> written = WriteExeTablesTo(data.OpenedPath, TablesOf(after));
-        if (written) tablesNotice = written->notice;
+        if (written) tablesNotices = written->notices;
         return written.status();
     };
     const Result<SaveReport> written = WriteLinkFiles(data, *edit, writeTables);
@@ -145,7 +145,7 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
         return kExitReadFailure;
     }
     std::vector<std::string> notices = written->notices;
-    if (!tablesNotice.empty()) notices.push_back(tablesNotice);
+    notices.insert(notices.end(), tablesNotices.begin(), tablesNotices.end());
     for (const std::string& notice : notices) cli.err << "note: " << EscapeControlCharacters(notice) << '\n';
     cli.out << "Done: " << EscapeControlCharacters(edit->name) << '\n';
     return kExitPass;

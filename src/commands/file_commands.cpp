@@ -163,7 +163,7 @@ void FileCommands::SaveExeChanges() {
         return;
     }
     data_.Dirty = false;
-    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
+    if (!written->notices.empty()) dialogs_.ShowMessage("Note: " + written->Notice());
 }
 
 void FileCommands::SavePatchFile() {

@@ -638,6 +638,12 @@ Error FailedAndRestored(const Error& failure, const Status& restored, const Back
 
 }  // namespace
 
+std::string SaveReport::Notice() const {
+    std::string text;
+    for (const std::string& notice : notices) text += (text.empty() ? "" : "\r\n") + notice;
+    return text;
+}
+
 Result<SaveReport> WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks,
                                       std::uint64_t minimumSize) {
     Result<File> file = File::Open(path, File::Mode::UpdateExisting);
@@ -676,7 +682,7 @@ Result<SaveReport> WriteBlocksInPlace(const std::string& path, std::span<const F
     }
     std::vector<std::string> notices;
     if (!backup->notice.empty()) notices.push_back(backup->notice);
-    return SaveReport{backup->notice, backup->path, std::move(notices)};
+    return SaveReport{backup->path, std::move(notices)};
 }
 
 std::string FindNameIgnoringCase(const std::string& folder, const std::string& name) {

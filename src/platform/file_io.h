@@ -212,13 +212,13 @@ struct FileBlock {
     std::span<const std::uint8_t> bytes;
 };
 
-// What a save tells besides success: that it made its backup under a new name because the usual
-// one could not be used ("" when there is nothing to tell). For a save of several files, notice
-// holds each file's one a line, as a message box shows them.
+// What a save tells besides success: that it made a backup under a new name because the usual one
+// could not be used, one notice for each such file (none when there is nothing to tell).
 struct SaveReport {
-    std::string notice;
     std::string backup;  // the backup of the file as it was before the save ("" when none was needed)
-    std::vector<std::string> notices;  // the same one by one, for output that gives each a line of its own
+    std::vector<std::string> notices;
+    // The notices a line each, as a message box shows them ("" when there are none).
+    std::string Notice() const;
 };
 
 // Writes the blocks into the existing file at path, in place: the file is never created, moved or

@@ -133,7 +133,7 @@ bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return false;
     }
-    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
+    if (!written->notices.empty()) dialogs_.ShowMessage("Note: " + written->Notice());
     // An undo or redo of the step shows the first map of the link with its connection to the other.
     StepTarget target;
     if (!edit.connections.empty()) {

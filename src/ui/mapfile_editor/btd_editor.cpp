@@ -337,7 +337,7 @@ SaveOutcome BtdEditor::SaveBtd(const std::string& baseFileName, const std::strin
         dialogs_.ShowMessage("Error: " + written.error().Text());
         return SaveOutcome::Refused;
     }
-    if (!written->notice.empty()) dialogs_.ShowMessage("Note: " + written->notice);
+    if (!written->notices.empty()) dialogs_.ShowMessage("Note: " + written->Notice());
     texts_ = texts;
     if (ownFile) loaded_ = BtdRecords{BtdHeader{kBtdStamp, write.mapIndex}, locations_, texts};
     return SaveOutcome::Saved;

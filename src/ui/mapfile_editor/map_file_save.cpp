@@ -94,10 +94,7 @@ Result<SaveReport> SaveMapFiles(std::span<const MapFileToWrite> writes, ExitLink
     }
     SaveReport all;
     for (const SaveReport& report : reports) {
-        for (const std::string& notice : report.notices) {
-            all.notice += (all.notice.empty() ? "" : "\r\n") + notice;
-            all.notices.push_back(notice);
-        }
+        all.notices.insert(all.notices.end(), report.notices.begin(), report.notices.end());
     }
     return all;
 }
