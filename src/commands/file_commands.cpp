@@ -29,7 +29,7 @@ std::string PositionsDisagreeWarning(const MapRoster& roster) {
         for (const std::string& item : roster.Texts()) {
             if (MapIndexFromItem(item) == index) files.push_back(item);
         }
-        text += "\r\n" + RosterTextsInWords(files) + " share the index " + ThreeDigits(index) + ".";
+        text += "\r\n" + InWords(files) + " share the index " + ThreeDigits(index) + ".";
     }
     for (const int index : problems.missing)
         text += "\r\nNo map file has the index " + ThreeDigits(index) + ".";

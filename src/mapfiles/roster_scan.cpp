@@ -144,13 +144,6 @@ IndexProblems IndexProblemsOf(const MapRoster& roster) {
     return problems;
 }
 
-std::string RosterTextsInWords(const std::vector<std::string>& texts) {
-    std::string words;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        words += (i == 0 ? "" : i + 1 == texts.size() ? " and " : ", ") + texts[i];
-    return words;
-}
-
 bool RosterPositionsMatchIndices(const MapRoster& roster) {
     for (int p = 0; p < roster.Count(); ++p) {
         if (MapIndexFromItem(roster.At(p)) != p) return false;

@@ -60,9 +60,6 @@ ScanReport RefreshMapList(StrategicData& data);
 // ascending order.
 IndexProblems IndexProblemsOf(const MapRoster& roster);
 
-// Roster texts as a message names them: "A", "A and B", "A, B and C".
-std::string RosterTextsInWords(const std::vector<std::string>& texts);
-
 // Whether roster position p holds a map whose index is p, for every position.
 bool RosterPositionsMatchIndices(const MapRoster& roster);
 

@@ -115,6 +115,13 @@ bool HasExtensionIgnoringCase(std::string_view name, std::string_view extension)
            EqualsIgnoringCase(name.substr(name.size() - extension.size()), extension);
 }
 
+std::string InWords(const std::vector<std::string>& items) {
+    std::string words;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return words;
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;

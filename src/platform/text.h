@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -22,6 +23,9 @@ bool LessIgnoringCase(const std::string& a, const std::string& b);
 // The text with every control character (0x00-0x1F, 0x7F) written as an escape: \r, \n, \t, and
 // \xHH for the others, so that a name holding one stays on its line of text output.
 std::string EscapeControlCharacters(std::string_view text);
+
+// Items as a sentence names them: "A", "A and B", "A, B and C"; "" for none.
+std::string InWords(const std::vector<std::string>& items);
 
 // Appends the UTF-8 form of a character; a surrogate or a value past U+10FFFF appends U+FFFD.
 void AppendCodePointAsUtf8(std::string& out, char32_t codePoint);

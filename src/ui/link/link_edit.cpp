@@ -63,12 +63,7 @@ std::string SharedWith(const StrategicData& data, const LinkEdit& edit, const Co
                 others.push_back(MapText(data, from) + " -> " + MapText(data, to));
         }
     }
-    std::string text;
-    for (std::size_t i = 0; i < others.size(); ++i) {
-        if (i > 0) text += i + 1 == others.size() ? " and " : ", ";
-        text += others[i];
-    }
-    return text;
+    return InWords(others);
 }
 
 // "arrow 040", and ", shared with ..." when other connections have it too.
@@ -128,13 +123,10 @@ std::vector<std::string> DescribeLinkEdit(const StrategicData& data, const LinkE
 
 std::string MapFilesQuestion(const LinkEdit& edit) {
     if (edit.files.empty()) return {};
-    std::string names;
-    for (std::size_t i = 0; i < edit.files.size(); ++i) {
-        if (i > 0) names += i + 1 == edit.files.size() ? " and " : ", ";
-        names += edit.files[i].before.path;
-    }
+    std::vector<std::string> names;
+    for (const auto& file : edit.files) names.push_back(file.before.path);
     return std::string(edit.files.size() == 1 ? "This writes the map file " : "This writes the map files ") +
-           names + " at once (a map file is not part of Undo). Go ahead?";
+           InWords(names) + " at once (a map file is not part of Undo). Go ahead?";
 }
 
 Result<SaveReport> WriteLinkFiles(StrategicData& data, const LinkEdit& edit,

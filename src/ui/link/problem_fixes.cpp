@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/text.h"
 #include "ui/main/connections.h"
 #include "ui/strategic_map/problems.h"
 
@@ -80,19 +82,15 @@ std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
 std::string UnusedSlotsText(const StrategicData& data, const LinkEdit& edit) {
     std::string text;
     for (const MapFileChange& file : edit.files) {
-        std::vector<int> slots;
+        std::vector<std::string> slots;
         for (int v = 0; v < kVictoryLocationCount; ++v) {
             const auto at = static_cast<std::size_t>(v);
             if (file.after[at] != file.before.records.Locations[at] && file.after[at].TypeCode == 0)
-                slots.push_back(v);
+                slots.push_back(std::to_string(v));
         }
         if (slots.empty()) continue;
         text += slots.size() == 1 ? " and make victory location " : " and make victory locations ";
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            if (i > 0) text += i + 1 == slots.size() ? " and " : ", ";
-            text += std::to_string(slots[i]);
-        }
-        text += " of " + MapText(data, file.before.map) + " unused";
+        text += InWords(slots) + " of " + MapText(data, file.before.map) + " unused";
     }
     return text;
 }

@@ -253,8 +253,8 @@ std::string BtdEditor::SaveQuestion(const std::string& target, bool replacing,
                        ", the map's place in the list";
     if (sourceIndex_ != mapIndex_) text += ", not the old file's " + ThreeDigits(sourceIndex_);
     if (!alsoWritten.empty()) {
-        text += "; " + RosterTextsInWords(alsoWritten) + (alsoWritten.size() == 1 ? " has" : " have") +
-                " that index too";
+        text +=
+            "; " + InWords(alsoWritten) + (alsoWritten.size() == 1 ? " has" : " have") + " that index too";
     }
     return text + ".";
 }
