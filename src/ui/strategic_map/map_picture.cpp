@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include <QBuffer>
@@ -23,6 +25,10 @@ constexpr const char* kPathKey = "Picture";
 constexpr const char* kShownKey = "PictureShown";
 constexpr const char* kOpacityKey = "PictureOpacity";
 constexpr std::uint64_t kLargestPictureFile = 64ull * 1024 * 1024;
+// A picture is decoded whole before it is fitted to the screen: this many pixels, at up to 8 bytes
+// each (16 bits a channel), are what a reader may take, far above Qt's own limit of 128 MiB.
+constexpr std::int64_t kLargestPicturePixels = 100'000'000;
+constexpr int kPictureAllocationMiB = static_cast<int>((kLargestPicturePixels * 8 + (1 << 20) - 1) >> 20);
 
 // The kinds offered in the dialog, where this build reads them.
 constexpr const char* kKinds[] = {"png", "bmp", "jpg", "jpeg", "gif", "tif", "tiff", "webp"};
@@ -100,6 +106,13 @@ Result<MapPicture> ReadMapPicture(const std::string& path) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (const QSize stored = reader.size();
+        stored.isValid() && std::int64_t{stored.width()} * stored.height() > kLargestPicturePixels) {
+        return Error{path, "the picture is " + std::to_string(stored.width()) + " x " +
+                               std::to_string(stored.height()) + " pixels, too large to read (at most " +
+                               std::to_string(kLargestPicturePixels / 1'000'000) + " million pixels)"};
+    }
+    reader.setAllocationLimit(kPictureAllocationMiB);
     QImage image = reader.read();
     if (image.isNull())
         return Error{path, "not a picture Brindlewick can read (" + reader.errorString().toStdString() + ")"};

@@ -41,8 +41,9 @@ std::string MapPictureFilter();
 // Whether a file of that name is a kind of picture the filter offers, by its extension.
 bool IsMapPictureName(const std::string& name);
 
-// Reads the picture at path (refusing what is not a regular file, or more than 64 MiB) and fits it
-// to the screen; a message a user reads when it is not a picture this build can read.
+// Reads the picture at path (refusing what is not a regular file, more than 64 MiB, or more than 100
+// million pixels by the size its file gives) and fits it to the screen; a message a user reads when
+// it is not a picture this build can read.
 Result<MapPicture> ReadMapPicture(const std::string& path);
 
 }  // namespace bw

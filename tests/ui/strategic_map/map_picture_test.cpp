@@ -4,6 +4,11 @@
 
 #include "ui/strategic_map/map_picture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include <QAction>
 #include <QImage>
 #include <QSlider>
@@ -109,6 +114,61 @@ TEST_F(MapPictureWindow, WhatIsNotAPictureIsRefusedAndAPictureGoneSinceIsSaidBut
               0u)
         << mapWindow_->statusBar()->currentMessage().toStdString();
     EXPECT_EQ(StoredMapPicture(settingsFile_), (MapPictureChoice{gone, true, 45}));
+}
+
+// A picture of any size up to the largest the program decodes is fitted to the screen; one larger than
+// that is refused by the size its file says, before it is decoded.
+TEST(MapPictureFile, ALargePictureIsFittedAndOneTooLargeIsRefusedWithItsSize) {
+    const std::string folder = FreshFolder();
+    // One colour, so that the file is small however many pixels it has.
+    const auto write = [&folder](const char* name, QSize size, const char* kind) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(kPictureColour);
+        const std::string path = JoinPath(folder, name);
+        EXPECT_TRUE(image.save(QString::fromStdString(path), kind)) << name;
+        return path;
+    };
+    const struct {
+        const char* name;
+        QSize size;
+        const char* kind;
+    } fitted[] = {
+        {"wide.jpg", QSize(8000, 6000), "JPEG"},
+        {"square.png", QSize(5800, 5800), "PNG"},
+    };
+    for (const auto& c : fitted) {
+        SCOPED_TRACE(c.name);
+        const Result<MapPicture> read = ReadMapPicture(write(c.name, c.size, c.kind));
+        if (!read) {
+            ADD_FAILURE() << read.error().Text();
+            continue;
+        }
+        EXPECT_EQ(read->original, c.size) << "the picture's own size";
+        EXPECT_EQ(read->image.size(), QSize(800, 600));
+        const QRgb middle = read->image.pixel(400, 300);
+        EXPECT_LE(
+            std::abs(qBlue(middle) - qBlue(kPictureColour)) + std::abs(qRed(middle) - qRed(kPictureColour)),
+            8);
+    }
+
+    // A small JPEG whose frame header says 60000 x 40000 pixels.
+    const std::string huge = write("huge.jpg", QSize(16, 16), "JPEG");
+    std::vector<std::uint8_t> bytes = ReadBytes(huge);
+    constexpr std::uint8_t kFrameMarker[] = {0xFF, 0xC0};
+    const auto frame =
+        std::search(bytes.begin(), bytes.end(), std::begin(kFrameMarker), std::end(kFrameMarker));
+    ASSERT_NE(frame, bytes.end());
+    const std::size_t at =
+        static_cast<std::size_t>(frame - bytes.begin()) + 5;  // after marker, length, precision
+    for (const auto& [offset, value] : {std::pair{0, 40000}, std::pair{2, 60000}}) {
+        bytes[at + offset] = static_cast<std::uint8_t>(value >> 8);
+        bytes[at + offset + 1] = static_cast<std::uint8_t>(value & 0xFF);
+    }
+    WriteBytes(huge, bytes);
+    const Result<MapPicture> refused = ReadMapPicture(huge);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().Text(),
+              huge + ": the picture is 60000 x 40000 pixels, too large to read (at most 100 million pixels)");
 }
 
 TEST(MapPictureSetting, ValuesThatCannotBeReadGiveTheDefaults) {
