@@ -119,7 +119,9 @@ Result<MapPicture> ReadMapPicture(const std::string& path) {
     MapPicture picture{QImage(), image.size()};
     const QSize screen(kScreenWidth, kScreenHeight);
     if (image.size() != screen) image = image.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    picture.image = image.convertToFormat(QImage::Format_RGB32);
+    // Clear parts stay clear, so that the screen shows through them.
+    picture.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
     return picture;
 }
 

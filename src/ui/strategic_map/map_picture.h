@@ -31,7 +31,7 @@ MapPictureChoice StoredMapPicture(const std::string& settingsFile);
 void StoreMapPicture(const std::string& settingsFile, const MapPictureChoice& choice);
 
 struct MapPicture {
-    QImage image;    // 800 x 600
+    QImage image;    // 800 x 600, with the picture's alpha channel where it has one
     QSize original;  // the size of the picture in its file
 };
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QSlider>
 #include <QStatusBar>
 
@@ -88,6 +90,65 @@ TEST_F(MapPictureWindow, APictureShowsUnderTheMapThroughTheTilesAndHidesWithoutA
     EXPECT_TRUE(show->isChecked());
     EXPECT_EQ(mapWindow_->findChild<QSlider*>("sldPictureOpacity")->value(), 30);
     EXPECT_EQ(PixelAt(*Scene(), emptyScreen), faded);
+}
+
+// Where a picture is clear the screen shows through it as where there is none, in the window and in
+// its image; where it is opaque it is drawn as a picture without an alpha channel is.
+TEST_F(MapPictureWindow, TheClearPartsOfAPictureShowTheScreenAndItsOpaquePartsAreDrawnAsEver) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    auto* choose = mapWindow_->findChild<QAction*>("actChoosePicture");
+    auto* shown = mapWindow_->findChild<QAction*>("actShowPicture");
+    auto* opacity = mapWindow_->findChild<QSlider*>("sldPictureOpacity");
+    ASSERT_TRUE(choose && shown && opacity);
+    const auto inView = [this] {
+        QCoreApplication::processEvents();
+        return View()->viewport()->grab().toImage();
+    };
+    const auto viewPixel = [this, &inView](QPointF at) { return inView().pixel(View()->mapFromScene(at)); };
+    const QPointF onOpaque(10, 10);
+    const QPointF onClear(790, 590);
+
+    // Pictures of the screen's size, striped so that a zoomed view mixes their pixels: opaque, without
+    // and with an alpha channel, and clear on the right.
+    QImage opaque(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < opaque.height(); ++y) {
+        for (int x = 0; x < opaque.width(); ++x)
+            opaque.setPixel(x, y, qRgb(x * 37 % 256, y * 11 % 256, 0x80));
+    }
+    const QImage opaqueWithAlpha = opaque.convertToFormat(QImage::Format_ARGB32);
+    QImage halfClear = opaqueWithAlpha;
+    for (int y = 0; y < halfClear.height(); ++y) {
+        for (int x = halfClear.width() / 2; x < halfClear.width(); ++x) halfClear.setPixel(x, y, 0);
+    }
+    const auto show = [&](const QImage& picture, const char* name, int percent) {
+        const std::string path = JoinPath(folder_, name);
+        EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+        dialogs_.WillChoose(ChosenFile{path, name});
+        choose->trigger();
+        opacity->setValue(percent);
+        return ScreenImage(*Scene());
+    };
+    const QImage without = ScreenImage(*Scene());
+    for (const double zoom : {1.0, 1.7}) {
+        View()->resetTransform();
+        View()->ZoomBy(zoom);
+        View()->centerOn(onClear);
+        if (shown->isChecked()) shown->trigger();
+        const QRgb viewWithout = viewPixel(onClear);
+        for (const int percent : {100, kDefaultPictureOpacity}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", " << percent << " %");
+            const QImage clear = show(halfClear, "half clear.png", percent);
+            EXPECT_EQ(clear.pixel(onClear.toPoint()), without.pixel(onClear.toPoint()));
+            EXPECT_EQ(viewPixel(onClear), viewWithout) << "in the window";
+            const QImage opaqueShown = show(opaque, "opaque.png", percent);
+            EXPECT_EQ(clear.pixel(onOpaque.toPoint()), opaqueShown.pixel(onOpaque.toPoint()));
+            const QImage opaqueInView = inView();
+            EXPECT_TRUE(show(opaqueWithAlpha, "opaque with alpha.png", percent) == opaqueShown);
+            EXPECT_TRUE(inView() == opaqueInView) << "in the window";
+        }
+    }
+    EXPECT_TRUE(dialogs_.Messages().empty());
 }
 
 TEST_F(MapPictureWindow, WhatIsNotAPictureIsRefusedAndAPictureGoneSinceIsSaidButKept) {
