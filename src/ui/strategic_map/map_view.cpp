@@ -116,7 +116,10 @@ void MapView::FitToWindow() {
 
 void MapView::ZoomBy(double factor) {
     const double now = transform().m11();
-    const double next = std::clamp(now * factor, kMinScale, kMaxScale);
+    // Fitted into a small window the scale may be below the least (above the largest in a huge one):
+    // a step from there moves it the way asked, or not at all.
+    const double next = factor > 1 ? std::min(now * factor, std::max(now, kMaxScale))
+                                   : std::max(now * factor, std::min(now, kMinScale));
     if (next == now) return;
     fitted_ = false;
     scale(next / now, next / now);

@@ -488,6 +488,55 @@ TEST_F(StrategicMap, TheWheelZoomsAndFitToWindowShowsTheWholeScreen) {
     EXPECT_TRUE(View()->Fitted());
 }
 
+// A window too small for the screen at the least zoom fits it smaller still; a step of the zoom from
+// outside its range goes towards the range, never away from it, and not back into it the wrong way.
+TEST_F(StrategicMap, AZoomStepFromOutsideItsRangeNeverGoesTheWrongWay) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const auto wheel = [this](int delta) {
+        const QPointF centre = View()->viewport()->rect().center();
+        QWheelEvent event(centre, View()->viewport()->mapToGlobal(centre), {}, QPoint(0, delta), Qt::NoButton,
+                          {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View()->viewport(), &event);
+    };
+    const auto action = [this](const char* name) { mapWindow_->findChild<QAction*>(name)->trigger(); };
+    const struct {
+        const char* name;
+        bool small;  // fitted into a low window, below the least zoom; else zoomed past the largest
+        std::function<void()> step;
+        int direction;  // of the scale, or 0 where it may not move at all
+    } cases[] = {
+        {"Zoom Out when fitted small", true, [&] { action("actZoomOut"); }, 0},
+        {"the wheel back when fitted small", true, [&] { wheel(-120); }, 0},
+        {"Zoom In when fitted small", true, [&] { action("actZoomIn"); }, 1},
+        {"Zoom In past the largest zoom", false, [&] { action("actZoomIn"); }, 0},
+        {"the wheel forward past the largest zoom", false, [&] { wheel(120); }, 0},
+        {"Zoom Out past the largest zoom", false, [&] { action("actZoomOut"); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.small) {
+            mapWindow_->resize(900, 170);
+            QCoreApplication::processEvents();
+            View()->FitToWindow();
+            ASSERT_LT(View()->transform().m11(), 0.2);
+        } else {
+            mapWindow_->resize(900, 740);
+            View()->resetTransform();
+            View()->scale(13, 13);
+        }
+        const double before = View()->transform().m11();
+        c.step();
+        const double after = View()->transform().m11();
+        if (c.direction == 0) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after > before, c.direction > 0) << before << " -> " << after;
+            EXPECT_NE(after, before);
+        }
+    }
+}
+
 TEST_F(StrategicMap, AMapSelectedElsewhereOutOfAZoomedViewIsScrolledIntoIt) {
     OpenCampaign(BuildDemoCampaign());
     ASSERT_NE(OpenMapWindow(), nullptr);
