@@ -100,13 +100,16 @@ void MapView::BringIntoView(const StrategicData& model, const MapHighlight& now,
 }
 
 void MapView::CancelDrag() {
+    if (linkFrom_ < 0 && !drag_) return;
     if (linkFrom_ >= 0) {
         linkFrom_ = -1;
-        FollowPointer(viewport()->mapFromGlobal(QCursor::pos()));
+        FollowPointer(pointerAt_);
     }
-    if (!drag_) return;
-    drag_.reset();
-    Draw(host_.Data());
+    if (drag_) {
+        drag_.reset();
+        Draw(host_.Data());
+    }
+    ReadOutPointer(pointerAt_);  // no longer where the shape would have gone
 }
 
 void MapView::FitToWindow() {
@@ -139,6 +142,7 @@ std::optional<MapItemRef> MapView::RefAt(QPoint viewportPos) const {
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
+    pointerAt_ = event->position().toPoint();
     if (event->button() != Qt::LeftButton) {
         QGraphicsView::mousePressEvent(event);
         return;
@@ -193,6 +197,7 @@ bool MapView::viewportEvent(QEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
+    pointerAt_ = event->position().toPoint();
     if (linkFrom_ >= 0) {
         event->accept();
         return;

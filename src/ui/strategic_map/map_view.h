@@ -98,6 +98,7 @@ class MapView : public QGraphicsView {
     // A drag with Shift from a map's tile or hotspot to another's links the two: the map it started
     // from, -1 while there is none.
     int linkFrom_ = -1;
+    QPoint pointerAt_;  // in the viewport, as the last press or move found it: where a cancel leaves it
     bool fitted_ = true;
     MapHighlight drawn_;                            // the selection last drawn
     Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it

@@ -623,6 +623,43 @@ TEST_F(StrategicMap, TheStatusLineSaysWhereThePointerIsAndWhereADragPutsItsShape
     EXPECT_EQ(shows(QString()), "") << "off the screen";
 }
 
+// Escape ends a drag where the pointer is: the status line says at once which pixel it is over
+// again, not where the cancelled drag would have put its shape.
+TEST_F(StrategicMap, AfterEscapeCancelsADragTheStatusLineSaysWhereThePointerIs) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickListRow(List("lstMaps"), 5);
+    auto* readout = mapWindow_->findChild<QLabel*>("lblReadout");
+    ASSERT_NE(readout, nullptr);
+    QWindow* handle = mapWindow_->windowHandle();
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"a move", {}},
+        {"a link, with Shift", Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPointF cross = GrabPoint(MapItemKind::Hotspot, 5);
+        const QPointF at = cross + QPointF(23, 9);
+        QTest::mousePress(handle, Qt::LeftButton, c.modifiers, InWindow(cross));
+        QTest::mouseMove(handle, InWindow(cross + QPointF(10, 0)));
+        QTest::mouseMove(handle, InWindow(at));
+        QTest::keyClick(View(), Qt::Key_Escape);
+        const QPointF pointer = View()->mapToScene(View()->mapFromScene(at));
+        const QString expected = QStringLiteral("Pointer at %1, %2")
+                                     .arg(static_cast<int>(std::floor(pointer.x())))
+                                     .arg(static_cast<int>(std::floor(pointer.y())));
+        // The readout follows within a fraction of a second.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readout->text() == expected; }, 2000))
+            << "still " << readout->text().toStdString();
+        QTest::mouseRelease(handle, Qt::LeftButton, c.modifiers, InWindow(at));
+    }
+    EXPECT_EQ(data_.Hotspots[5], BuildDemoCampaign().tables.Hotspots[5]);
+    EXPECT_FALSE(data_.Dirty);
+}
+
 TEST_F(StrategicMap, SaveImageWritesTheScreenAsTheWindowShowsItIntoAPngFileOnly) {
     OpenCampaign(BuildDemoCampaign());
     ASSERT_NE(OpenMapWindow(), nullptr);
