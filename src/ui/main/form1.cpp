@@ -5,9 +5,11 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 
@@ -271,11 +273,20 @@ void Form1::OpenRecent(const std::string& path) {
 
 void Form1::FillRecentMenu(const std::vector<std::string>& files) {
     ui->mnuFileRecent->clear();
+    // A long path is shortened in its middle, so that the submenu opens beside the File menu and
+    // the file's name at its end is seen; the entry's tip holds the whole path.
+    const QScreen* screen = this->screen();
+    const int widest = screen != nullptr ? screen->availableGeometry().width() / 2 : QWIDGETSIZE_MAX;
+    const QFontMetrics metrics = ui->mnuFileRecent->fontMetrics();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        QAction* entry = ui->mnuFileRecent->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(MenuEntryText(ToQString(files[i]))));
+        const QString path = ToQString(files[i]);
+        QAction* entry = ui->mnuFileRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
+            MenuEntryText(metrics.elidedText(path, Qt::ElideMiddle, widest))));
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
         connect(entry, &QAction::triggered, this, [this, path = files[i]] { OpenRecent(path); });
     }
+    ui->mnuFileRecent->setToolTipsVisible(true);
     ui->mnuFileRecent->setEnabled(!files.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -42,6 +43,28 @@ class FileState : public MainWindowTest {
         std::vector<std::string> texts;
         for (const QAction* entry : Recent()->actions()) texts.push_back(entry->text().toStdString());
         return texts;
+    }
+    // The paths the entries open, as their tips hold them; each entry shows its number and its path,
+    // whole or shortened in its middle ("/games/qq…qq/CC4.EXE").
+    std::vector<std::string> RecentPaths() const {
+        std::vector<std::string> paths;
+        for (const QAction* entry : Recent()->actions()) {
+            const QString path = entry->toolTip();
+            EXPECT_EQ(entry->statusTip(), path);
+            const QString number = QStringLiteral("&%1 ").arg(paths.size() + 1);
+            EXPECT_TRUE(entry->text().startsWith(number)) << entry->text().toStdString();
+            const QStringList shown = entry->text()
+                                          .mid(number.size())
+                                          .replace(QStringLiteral("&&"), QStringLiteral("&"))
+                                          .split(u'\u2026');
+            EXPECT_TRUE(shown.size() == 1 ? shown.front() == path
+                                          : shown.size() == 2 && path.startsWith(shown.front()) &&
+                                                path.endsWith(shown.back()) &&
+                                                shown.front().size() + shown.back().size() < path.size())
+                << entry->text().toStdString() << " for " << path.toStdString();
+            paths.push_back(path.toStdString());
+        }
+        return paths;
     }
     // Opens File, then Open Recent, and clicks its entry at position.
     void ChooseRecent(int position) {
@@ -208,19 +231,19 @@ TEST_F(FileState, OpenedFilesAreListedNewestFirstAndKeptForTheNextRun) {
     const std::string first = ExePath();
     const std::string second = OpenSecondCampaign();
     EXPECT_TRUE(Recent()->isEnabled());
-    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
+    EXPECT_EQ(RecentPaths(), (std::vector<std::string>{second, first}));
     EXPECT_EQ(ReadRecentFiles(settingsFile_), (std::vector<std::string>{second, first}));
 
     // The next run lists them and opens one without the dialog.
     window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     window_->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + second, "&2 " + first}));
+    EXPECT_EQ(RecentPaths(), (std::vector<std::string>{second, first}));
     ChooseRecent(1);
     EXPECT_EQ(data_.OpenedPath, first);
     EXPECT_EQ(data_.OpenedTitle, "CC4.EXE");
     EXPECT_EQ(List("lstMaps")->count(), 12);
-    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + first, "&2 " + second}));
+    EXPECT_EQ(RecentPaths(), (std::vector<std::string>{first, second}));
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("CC4.EXE[*] \u2014 Brindlewick"));
 }
 
@@ -234,7 +257,7 @@ TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
     ChooseRecent(1);
     EXPECT_EQ(dialogs_.Messages().back(),
               "Error: " + gone + " no longer exists. It has been removed from the recent files.");
-    EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 " + kept}));
+    EXPECT_EQ(RecentPaths(), (std::vector<std::string>{kept}));
     EXPECT_EQ(ReadRecentFiles(settingsFile_), (std::vector<std::string>{kept}));
     EXPECT_EQ(TablesOf(data_), tables) << "what was open stays";
 }
@@ -258,6 +281,27 @@ TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
     ASSERT_TRUE(WriteRecentFiles(settingsFile_, {"/games/Tom & Jerry/CC4.EXE"}).ok());
     window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
     EXPECT_EQ(RecentTexts(), (std::vector<std::string>{"&1 /games/Tom && Jerry/CC4.EXE"}));
+}
+
+// A path longer than the screen is wide is shortened in its middle, so that the submenu still opens
+// beside the File menu and two files of one deep folder are told apart by their names at the end;
+// the entry's tip holds the whole path.
+TEST_F(FileState, ALongPathIsShortenedInItsMiddleAndKeptWholeInTheTip) {
+    const std::string folder = "/games/" + std::string(200, 'q') + "/Tom & Jerry/";
+    ASSERT_TRUE(WriteRecentFiles(settingsFile_, {folder + "CC4.EXE", folder + "stock.bwp"}).ok());
+    window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const int screenWidth = window_->screen()->availableGeometry().width();
+    const int fileMenuWidth = window_->findChild<QMenu*>("mnuFile")->sizeHint().width();
+    EXPECT_LE(Recent()->sizeHint().width(), screenWidth - fileMenuWidth);
+    EXPECT_EQ(RecentPaths(), (std::vector<std::string>{folder + "CC4.EXE", folder + "stock.bwp"}));
+    const char* const endings[] = {"/Tom && Jerry/CC4.EXE", "/Tom && Jerry/stock.bwp"};
+    for (int position = 0; position < 2; ++position) {
+        const QString text = Recent()->actions().at(position)->text();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(endings[position]))) << text.toStdString();
+    }
+    EXPECT_TRUE(Recent()->toolTipsVisible());
 }
 
 }  // namespace
