@@ -212,8 +212,8 @@ template void Form1::SelectFromCode(QComboBox*, int, void (Form1::*)());
 
 // ---- Opening and scanning
 
-void Form1::OpenFile(const ChosenFile& chosen) {
-    if (!CommitFocusedField()) return;
+void Form1::OpenFile(const ChosenFile& chosen, bool fromOtherWindow) {
+    if (!CommitFocusedField(fromOtherWindow)) return;
     if (const std::optional<ScanReport> report = commands_.OpenChosen(chosen)) ShowOpened(*report);
     mnuFile_Click();
 }
@@ -228,14 +228,17 @@ void Form1::TakeDrag(QDropEvent* event, bool entering) {
     if (dragTaken_) event->acceptProposedAction();
 }
 
-void Form1::dropEvent(QDropEvent* event) {
+void Form1::dropEvent(QDropEvent* event) { OpenDropped(event, /*fromOtherWindow=*/false); }
+
+void Form1::OpenDropped(QDropEvent* event, bool fromOtherWindow) {
     const std::optional<ChosenFile> dropped = DraggedFile(event->mimeData());
     if (!dropped) return;
     event->acceptProposedAction();
     // Opened once the drop has ended, so that the program the file came from is not kept waiting
     // while a question or message of the open is up.
     QMetaObject::invokeMethod(
-        this, [this, file = *dropped] { OpenFile(file); }, Qt::QueuedConnection);
+        this, [this, file = *dropped, fromOtherWindow] { OpenFile(file, fromOtherWindow); },
+        Qt::QueuedConnection);
 }
 
 void Form1::mnuFileOpen_Click() {

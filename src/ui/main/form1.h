@@ -50,7 +50,8 @@ class Form1 : public QMainWindow, private CampaignHost {
     ~Form1() override;
 
     // Opens a file chosen outside the window (the program's argument) as File > Open opens its choice.
-    void OpenFile(const ChosenFile& chosen);
+    // fromOtherWindow: it was dropped on one of the View menu's windows (see CommitFocusedField).
+    void OpenFile(const ChosenFile& chosen, bool fromOtherWindow = false);
 
     // Offers back the unsaved changes that a run which did not close left (see UnsavedKeeper). On Yes
     // their file is opened and the changes are made again, as one step of the history, unsaved; on No
@@ -247,6 +248,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     // Takes a drag (its entering or moving over a window) that carries one file the program opens.
     void TakeDrag(QDropEvent* event, bool entering);
     bool dragTaken_ = false;  // the drag last entered carries such a file
+    // Opens the file a drop carries, once the drop has ended; fromOtherWindow: it was dropped on one of
+    // the View menu's windows.
+    void OpenDropped(QDropEvent* event, bool fromOtherWindow);
 
     // The copy of the unsaved changes, kept a moment after each change of the file's state.
     void KeepUnsaved();

@@ -324,7 +324,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (key != nullptr)
             StoreWindowPlaces(settingsFile_, {{key, static_cast<QWidget*>(watched)->geometry()}});
     }
-    // A file dropped on one of them is opened as one dropped on this one.
+    // A file dropped on one of them is opened as one dropped on this one, but a field that refuses
+    // its text says so there, as for a click in them.
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove:
@@ -332,7 +333,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             if (event->isAccepted()) return true;
             break;
         case QEvent::Drop:
-            dropEvent(static_cast<QDropEvent*>(event));
+            OpenDropped(static_cast<QDropEvent*>(event), /*fromOtherWindow=*/true);
             if (event->isAccepted()) return true;
             break;
         default:
