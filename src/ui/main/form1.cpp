@@ -358,6 +358,8 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
             field->clear();
         }
         ShowArrow(-1);
+        // Nor is there a map to add a connection from, or a connection to delete.
+        ui->cmdAddConnection->setEnabled(false);
         ui->cmdDeleteConnection->setEnabled(false);
     }
     lastScan_ = report;

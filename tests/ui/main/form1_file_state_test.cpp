@@ -263,7 +263,8 @@ TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
 }
 
 // A file whose game folder lists no map (its Maps folder is gone) selects nothing: the fields must
-// not go on showing the numbers of the file opened before as if they were this one's.
+// not go on showing the numbers of the file opened before as if they were this one's, nor Add offer
+// a connection from a map of it.
 TEST_F(FileState, AFileThatListsNoMapShowsNoNumbersOfTheFileBefore) {
     OpenCampaign(BuildDemoCampaign());
     ASSERT_EQ(Field("txtMapLeft")->text(), "40");
@@ -275,6 +276,11 @@ TEST_F(FileState, AFileThatListsNoMapShowsNoNumbersOfTheFileBefore) {
     EXPECT_EQ(List("lstConnections")->count(), 0);
     for (const char* name : kNumericFields) EXPECT_EQ(Field(name)->text().toStdString(), "") << name;
     EXPECT_FALSE(Button("cmdDeleteConnection")->isEnabled()) << "no connection is shown to delete";
+    EXPECT_FALSE(Button("cmdAddConnection")->isEnabled()) << "no map is selected to add a connection to";
+
+    window_->OpenFile(ChosenFile{ExePath(), "CC4.EXE"});
+    ASSERT_EQ(List("lstMaps")->currentRow(), 0);
+    EXPECT_TRUE(Button("cmdAddConnection")->isEnabled()) << "a map is selected again";
 }
 
 TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
