@@ -358,8 +358,6 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
             field->clear();
         }
         ShowArrow(-1);
-        // Nor is there a map to add a connection from, or a connection to delete.
-        ui->cmdAddConnection->setEnabled(false);
         ui->cmdDeleteConnection->setEnabled(false);
     }
     lastScan_ = report;
@@ -482,8 +480,12 @@ void Form1::ShowArrow(int arrow) {
 // ---- Connections
 
 void Form1::cmdAddConnection_Click() {
+    if (!CommitFocusedField()) return;
     const int map = SelectedMap();
-    if (map < 0 || !CommitFocusedField()) return;
+    if (map < 0) {  // an empty map list: no map to add a connection from
+        dialogs_.Beep();
+        return;
+    }
     if (ConnectionCount(data_.Connections, map) >= kMaxConnections) {
         dialogs_.ShowMessage(kMaxConnectionsMessage);
         return;

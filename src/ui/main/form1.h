@@ -88,9 +88,9 @@ class Form1 : public QMainWindow, private CampaignHost {
 
   private:
     // Refills the map list, the connection list and the arrow selector after a scan, enables Edit and
-    // the Edit menu's Link Maps and Unlink Maps, selects the first map (with none listed, disables Add
-    // and Delete), and then shows what the scan found wrong (unless told not to). The report is kept, so that
-    // a rescan that finds the same again need not say it again.
+    // the Edit menu's Link Maps and Unlink Maps, selects the first map, and then shows what the scan
+    // found wrong (unless told not to). The report is kept, so that a rescan that finds the same
+    // again need not say it again.
     void ShowMapList(const ScanReport& report, bool warn = true);
 
     // Puts a list or the arrow selector on position from code (-1 for none) and runs its selection

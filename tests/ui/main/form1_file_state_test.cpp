@@ -263,8 +263,8 @@ TEST_F(FileState, AFileThatIsGoneIsTakenOffTheListWithAMessage) {
 }
 
 // A file whose game folder lists no map (its Maps folder is gone) selects nothing: the fields must
-// not go on showing the numbers of the file opened before as if they were this one's, nor Add offer
-// a connection from a map of it.
+// not go on showing the numbers of the file opened before as if they were this one's, nor Add act
+// on a map of it.
 TEST_F(FileState, AFileThatListsNoMapShowsNoNumbersOfTheFileBefore) {
     OpenCampaign(BuildDemoCampaign());
     ASSERT_EQ(Field("txtMapLeft")->text(), "40");
@@ -276,11 +276,12 @@ TEST_F(FileState, AFileThatListsNoMapShowsNoNumbersOfTheFileBefore) {
     EXPECT_EQ(List("lstConnections")->count(), 0);
     for (const char* name : kNumericFields) EXPECT_EQ(Field(name)->text().toStdString(), "") << name;
     EXPECT_FALSE(Button("cmdDeleteConnection")->isEnabled()) << "no connection is shown to delete";
-    EXPECT_FALSE(Button("cmdAddConnection")->isEnabled()) << "no map is selected to add a connection to";
-
-    window_->OpenFile(ChosenFile{ExePath(), "CC4.EXE"});
-    ASSERT_EQ(List("lstMaps")->currentRow(), 0);
-    EXPECT_TRUE(Button("cmdAddConnection")->isEnabled()) << "a map is selected again";
+    // Add keeps its state, but with no map to add a connection from it says so with a beep, as Edit does.
+    const int beeps = dialogs_.beeps;
+    const auto connections = data_.Connections;
+    Button("cmdAddConnection")->click();
+    EXPECT_EQ(dialogs_.beeps, beeps + 1) << "a click on Add with no map listed must not pass in silence";
+    EXPECT_EQ(data_.Connections, connections) << "nothing is added";
 }
 
 TEST_F(FileState, AnAmpersandInAPathIsShownNotTakenForAnAccessKey) {
