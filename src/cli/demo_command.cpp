@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -51,7 +52,13 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
         cli.err << '\n';
         return kExitFindings;
     }
+    // Whatever would stop the write midway stops it before the first backup.
+    if (Status s = CheckCampaignWritable(campaign, options.folder); !s) {
+        cli.err << "error: " << EscapeControlCharacters(s.error().Text()) << "; nothing was written\n";
+        return kExitReadFailure;
+    }
     // A save's backup of each file replaced, before anything is written.
+    std::map<std::string, std::string> backups;
     for (const std::string& path : inTheWay) {
         const Result<Backup> backup = BackUpBeforeWriting(path);
         if (!backup) {
@@ -59,10 +66,24 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
                     << "; nothing was written\n";
             return kExitReadFailure;
         }
+        backups[path] = backup->path;
         if (!backup->notice.empty()) cli.err << "note: " << EscapeControlCharacters(backup->notice) << '\n';
     }
-    if (Status s = WriteCampaign(campaign, options.folder); !s) {
-        cli.err << "error: " << EscapeControlCharacters(s.error().Text()) << '\n';
+    std::vector<std::string> written;
+    if (Status s = WriteCampaign(campaign, options.folder, &written); !s) {
+        // A failure midway (a full disk) leaves part of the campaign written: which part, and where the
+        // files it replaced are kept.
+        std::vector<std::string> changed;
+        for (const std::string& path : written) {
+            const auto backup = backups.find(path);
+            changed.push_back(backup == backups.end()
+                                  ? path
+                                  : path + " (the file it replaced is kept in " + backup->second + ")");
+        }
+        cli.err << "error: " << EscapeControlCharacters(s.error().Text())
+                << (changed.empty() ? "; nothing was written"
+                                    : "; written before it: " + EscapeControlCharacters(InWords(changed)))
+                << '\n';
         return kExitReadFailure;
     }
     cli.out << "Wrote " << kExeName << " and " << campaign.maps.size() << " map files into "

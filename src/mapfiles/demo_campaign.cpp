@@ -155,25 +155,78 @@ std::vector<std::uint8_t> MapFileImage(const CampaignMap& map) {
     return image;
 }
 
-Status WriteCampaign(const Campaign& campaign, const std::string& folder) {
+namespace {
+
+// Where WriteCampaign puts each file.
+struct CampaignTargets {
+    std::string exe;
+    std::string maps;                   // there, or to be made
+    std::vector<std::string> mapFiles;  // in the campaign's order
+};
+
+CampaignTargets TargetsOf(const Campaign& campaign, const std::string& folder) {
     // What is there under a name that differs in letter case alone is written under that name, so
     // that a case-sensitive folder does not end with both cc4.exe and CC4.EXE, maps and Maps.
     const auto existing = [](const std::string& in, const std::string& name) {
         const std::string found = FindNameIgnoringCase(in, name);
         return JoinPath(in, found.empty() ? name : found);
     };
+    CampaignTargets targets;
+    targets.exe = existing(folder, kExeName);
     const std::string found = FindMapsFolder(folder);
-    const std::string maps = found.empty() ? JoinPath(folder, kMapsFolderName) : found;
-    if (Status s = CreateFolders(maps); !s) return s;
-    if (Status s = WriteFileReplacing(existing(folder, kExeName), ExecutableImage(campaign)); !s) return s;
+    targets.maps = found.empty() ? JoinPath(folder, kMapsFolderName) : found;
     for (const CampaignMap& map : campaign.maps) {
         // Unless that name is another map's of the campaign (which then has a file of its own).
-        const std::string there = existing(maps, map.fileName);
+        const std::string there = existing(targets.maps, map.fileName);
         const bool another = std::any_of(
             campaign.maps.begin(), campaign.maps.end(),
-            [&](const CampaignMap& m) { return &m != &map && JoinPath(maps, m.fileName) == there; });
-        const std::string path = another ? JoinPath(maps, map.fileName) : there;
-        if (Status s = WriteFileReplacing(path, MapFileImage(map)); !s) return s;
+            [&](const CampaignMap& m) { return &m != &map && JoinPath(targets.maps, m.fileName) == there; });
+        targets.mapFiles.push_back(another ? JoinPath(targets.maps, map.fileName) : there);
+    }
+    return targets;
+}
+
+// The nearest of path and the folders above it that is there: where a missing folder would be made.
+std::string NearestThere(const std::string& path) {
+    std::string at = AbsolutePath(path);
+    while (!PathExists(at)) {
+        const std::string up = ParentFolder(at);
+        if (up.empty() || up == at) break;
+        at = up;
+    }
+    return at;
+}
+
+}  // namespace
+
+Status CheckCampaignWritable(const Campaign& campaign, const std::string& folder) {
+    const CampaignTargets targets = TargetsOf(campaign, folder);
+    // The campaign's folder takes CC4.EXE and, when missing, Maps; Maps takes the map files. A folder
+    // still to be made is made in the nearest one above it, which must take it.
+    for (const std::string& into : {NearestThere(folder), targets.maps}) {
+        if (!PathExists(into)) continue;
+        if (!IsFolder(into)) return Error{into, "it is not a folder"};
+        if (Status s = CheckFolderTakesNewFiles(into); !s) return s;
+    }
+    if (Status s = CheckReplaceable(targets.exe); !s) return s;
+    for (const std::string& path : targets.mapFiles) {
+        if (Status s = CheckReplaceable(path); !s) return s;
+    }
+    return {};
+}
+
+Status WriteCampaign(const Campaign& campaign, const std::string& folder, std::vector<std::string>* written) {
+    if (Status s = CheckCampaignWritable(campaign, folder); !s) return s;
+    const CampaignTargets targets = TargetsOf(campaign, folder);
+    if (Status s = CreateFolders(targets.maps); !s) return s;
+    const auto write = [written](const std::string& path, std::span<const std::uint8_t> bytes) -> Status {
+        if (Status s = WriteFileReplacing(path, bytes); !s) return s;
+        if (written != nullptr) written->push_back(path);
+        return {};
+    };
+    if (Status s = write(targets.exe, ExecutableImage(campaign)); !s) return s;
+    for (std::size_t i = 0; i < campaign.maps.size(); ++i) {
+        if (Status s = write(targets.mapFiles[i], MapFileImage(campaign.maps[i])); !s) return s;
     }
     return {};
 }

@@ -393,6 +393,13 @@ void RemoveAbandonedTemporaries(const std::string& folder) {
     }
 }
 
+// Whether err, from the creation of a file in a folder, says that the folder refuses new files.
+bool RefusesNewFiles(int err) { return err == EACCES || err == EPERM; }
+
+std::string NoNewFilesIn(const std::string& folder, int err) {
+    return "the folder " + folder + " does not allow new files (" + std::strerror(err) + ")";
+}
+
 // Writes data to a new temporary file beside target, flushed and closed, and gives it, still held.
 Result<TemporaryFile> WriteTemporaryBeside(const std::string& target, const std::string& subject,
                                            std::span<const std::uint8_t> data) {
@@ -400,10 +407,9 @@ Result<TemporaryFile> WriteTemporaryBeside(const std::string& target, const std:
     if (!file) {
         const int err = errno;
         // The file itself may well be writable: it is the folder that refuses the new one.
-        if (err != EACCES && err != EPERM) return Error{subject, file.error().reason};
-        return Error{subject, "the folder " + ParentFolder(AbsolutePath(target)) +
-                                  " does not allow new files (" + std::strerror(err) +
-                                  "), and a save writes the new content to a new file beside the old one and "
+        if (!RefusesNewFiles(err)) return Error{subject, file.error().reason};
+        return Error{subject, NoNewFilesIn(ParentFolder(AbsolutePath(target)), err) +
+                                  ", and a save writes the new content to a new file beside the old one and "
                                   "then renames it over the old one"};
     }
     TemporaryFile temp(*file);
@@ -430,6 +436,19 @@ bool IsSaveTemporaryName(std::string_view name) {
     const std::string_view random = name.substr(kTemporaryPrefix.size(), kTemporaryRandomLength);
     return std::all_of(random.begin(), random.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+}
+
+Status CheckFolderTakesNewFiles(const std::string& folder) {
+    Result<File> file = CreateTemporary(folder, folder);
+    if (!file) {
+        const int err = errno;
+        if (RefusesNewFiles(err)) return Error{"", NoNewFilesIn(AbsolutePath(folder), err)};
+        return ErrnoError(folder, "could not make a new file in the folder", err);
+    }
+    TemporaryFile temp(*file);
+    (void)file->Close();
+    temp.Remove();
+    return {};
 }
 
 Status CheckReplaceable(const std::string& path) {

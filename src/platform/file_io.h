@@ -198,6 +198,10 @@ Status WriteFileReplacing(const std::string& path, std::span<const std::uint8_t>
 // What WriteFileReplacing refuses before it writes anything: something at path (through links) that
 // is not a regular file. Lets a caller that writes several files look at every target first.
 Status CheckReplaceable(const std::string& path);
+// Whether a new file can be made in folder, as WriteFileReplacing and BackUpBeforeWriting make theirs
+// there: one of a save's temporary files is made and removed at once ("the folder ... does not allow new
+// files" when the folder refuses it). The test seam asks about folder.
+Status CheckFolderTakesNewFiles(const std::string& folder);
 
 // Opens the file, reads up to out.size() bytes from its start, closes it, and gives the count read
 // (less only when the file is shorter).

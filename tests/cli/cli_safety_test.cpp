@@ -4,6 +4,7 @@
 // replaces, an empty folder argument is wrong usage, output that cannot be written is a failure, and a
 // name with control characters stays on its line.
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,6 +118,60 @@ TEST_F(CliSafety, DemoWithForceReplacesFilesNamedInAnotherCaseUnderTheirNames) {
     EXPECT_EQ(test::ReadBytes(JoinPath(folder, "cc4.exe")), ExecutableImage(demo));
     EXPECT_EQ(test::ReadBytes(JoinPath(JoinPath(folder, "maps"), "ashford.btd")), MapFileImage(demo.maps[0]));
     EXPECT_EQ(RunCliInProcess({"check", JoinPath(folder, "cc4.exe")}).status, 0);
+}
+
+// A Maps folder that takes no new files (another user's, say; as root the system refuses nothing, so
+// the seam does): demo writes nothing at all, neither over an existing CC4.EXE nor a new one.
+TEST(CliDemo, WritesNothingWhenTheMapsFolderTakesNoNewFiles) {
+    const struct {
+        const char* what;
+        bool exeThere;
+        std::vector<std::string> flags;
+    } cases[] = {
+        {"replacing CC4.EXE", true, {"--force"}},
+        {"making CC4.EXE", false, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = test::FreshFolder(c.exeThere ? "-replacing" : "-making");
+        const std::string maps = JoinPath(folder, kMapsFolderName);
+        ASSERT_TRUE(CreateFolders(maps).ok());
+        if (c.exeThere) test::WriteBytes(JoinPath(folder, kExeName), std::vector<std::uint8_t>(2000, 9));
+        const auto before = test::SnapshotFolder(folder);
+        std::vector<std::string> args{"demo", folder};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        test::FileFaultInjector refused(FileOp::Open, 1, maps, {InjectedFault::Kind::Before, 0, EACCES});
+        const CliRun run = RunCliInProcess(args);
+        EXPECT_TRUE(refused.Fired()) << c.what;
+        EXPECT_EQ(run.status, 2) << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("the folder " + maps + " does not allow new files"), std::string::npos)
+            << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_EQ(test::SnapshotFolder(folder), before) << c.what;
+    }
+}
+
+// A write that fails midway (a full disk) says which files were written before it and where the files
+// they replaced are kept.
+TEST(CliDemo, AWriteThatFailsMidwayNamesTheFilesWrittenAndTheirBackups) {
+    const std::string folder = test::FreshFolder();
+    const std::string maps = JoinPath(folder, kMapsFolderName);
+    const std::string exe = JoinPath(folder, kExeName);
+    const std::string ashford = JoinPath(maps, "Ashford.btd");
+    ASSERT_TRUE(CreateFolders(maps).ok());
+    test::WriteBytes(exe, std::vector<std::uint8_t>(2000, 9));
+    test::WriteBytes(ashford, {4, 5, 6});
+    test::FileFaultInjector full(FileOp::Write, 1, "Carrow.btd", {InjectedFault::Kind::Partial, 10});
+    const CliRun run = RunCliInProcess({"demo", folder, "--force"});
+    ASSERT_TRUE(full.Fired());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("error: " + JoinPath(maps, "Carrow.btd") + ": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; written before it: " + exe + " (the file it replaced is kept in " + exe +
+                           ".bak), " + ashford + " (the file it replaced is kept in " + ashford +
+                           ".bak) and " + JoinPath(maps, "Bellmoor.btd") + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(test::ReadBytes(exe + ".bak"), std::vector<std::uint8_t>(2000, 9));
+    EXPECT_EQ(test::ReadBytes(ashford + ".bak"), (std::vector<std::uint8_t>{4, 5, 6}));
 }
 
 // A file of another length that has the extension (a renamed executable, say) is no patch file: a
