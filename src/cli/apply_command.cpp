@@ -51,9 +51,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         AssignTables(data, tables);
         data.GameFolder = ParentFolder(exe);
         const ScanReport report = RefreshMapList(data);
-        for (const std::string& problem : report.problems) {
-            cli.err << "warning: " << EscapeControlCharacters(problem) << '\n';
-        }
+        PrintScanReport(report, cli.err);
         if (RefusedForUnreadableMapFiles(report, data.GameFolder, cli.err)) return kExitFindings;
         const std::vector<CheckFinding> findings = CheckFindings(data);
         if (!findings.empty()) {

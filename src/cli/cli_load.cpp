@@ -11,8 +11,6 @@
 
 namespace bw::cli {
 
-namespace {
-
 void PrintScanReport(const ScanReport& report, std::ostream& err) {
     for (const std::string& problem : report.problems)
         err << "warning: " << EscapeControlCharacters(problem) << '\n';
@@ -21,8 +19,6 @@ void PrintScanReport(const ScanReport& report, std::ostream& err) {
                "maps are taken by their position in the list, not by their index\n";
     }
 }
-
-}  // namespace
 
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err, ScanReport* report) {

@@ -15,10 +15,15 @@
 namespace bw::cli {
 
 // Reads FILE (an executable named CC4.EXE in any case, or a .bwp with the game folder given or looked
-// up) and scans its map folder. Scan problems and errors go to err. Gives the exit status to end with when
-// loading failed, or nothing when data is ready. The scan's report goes to report when one is given.
+// up) and scans its map folder. Scan problems (PrintScanReport) and errors go to err. Gives the exit
+// status to end with when loading failed, or nothing when data is ready. The scan's report goes to
+// report when one is given.
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err, ScanReport* report = nullptr);
+
+// Prints what the scan of the map folder found as warnings on err: each of its problems, and that
+// the map files' indices are not 0, 1, 2, ... when the positions disagree with them.
+void PrintScanReport(const ScanReport& report, std::ostream& err);
 
 // Whether a folder argument was given as an empty text, which the file layer would take for the root
 // of the file system: says so on err ("error: DIR is empty; it needs the folder to write into"),

@@ -6,6 +6,7 @@
 
 #include "cli_run.h"
 #include "fixtures.h"
+#include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 
 namespace bw {
@@ -82,6 +83,26 @@ TEST_F(PatchWorkflow, ApplyAsksAndRefusesWithoutATerminal) {
     EXPECT_EQ(noTerminal.status, 1);
     EXPECT_NE(noTerminal.err.find("--yes"), std::string::npos);
     EXPECT_EQ(test::SnapshotFolder(game_), before);
+}
+
+// A map file's index moved out of the run 0, 1, 2, ... (Larkhill's 11 made 20): apply warns, as check
+// does, that maps are taken by their position in the list (a refusal then names map 20, which has no
+// position, with an empty name).
+TEST_F(PatchWorkflow, ApplyWarnsAsCheckDoesWhenMapIndicesHaveGaps) {
+    const std::string larkhill = JoinPath(JoinPath(game_, kMapsFolderName), "Larkhill.btd");
+    auto bytes = test::ReadBytes(larkhill);
+    bytes[4] = 0x14;
+    test::WriteBytes(larkhill, bytes);
+    const std::vector<std::vector<std::string>> commandLines = {{"check", exe_},
+                                                                {"apply", patch_, exe_, "--yes"}};
+    for (const std::vector<std::string>& args : commandLines) {
+        const CliRun run = RunCliInProcess(args);
+        EXPECT_EQ(run.status, 1) << args[0] << ": " << run.err;
+        EXPECT_NE(
+            run.err.find("warning: the map files' indices do not run 0, 1, 2, ... without gaps or repeats"),
+            std::string::npos)
+            << args[0] << ": " << run.err;
+    }
 }
 
 // At a terminal apply asks before it writes; only a yes writes, anything else (an empty line, the end
