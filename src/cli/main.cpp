@@ -7,6 +7,8 @@
 #include "platform/console.h"
 
 int main(int argc, char** argv) {
+    // A closed output pipe is then an output that cannot be written: status 2 and a message.
+    bw::ReportClosedPipesAsWriteErrors();
     // Paths are UTF-8 throughout the program, whatever the system hands main().
     return bw::cli::RunCommandLine(bw::ProgramArguments(argc, argv),
                                    {std::cin, std::cout, std::cerr, bw::StandardInputIsTerminal()});

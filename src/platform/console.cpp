@@ -10,6 +10,7 @@
 
 #include "platform/text.h"
 #else
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -39,6 +40,8 @@ bool StandardInputIsTerminal() {
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+void ReportClosedPipesAsWriteErrors() {}
+
 #else
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -46,6 +49,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 }
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+
+void ReportClosedPipesAsWriteErrors() { (void)std::signal(SIGPIPE, SIG_IGN); }
 
 #endif
 

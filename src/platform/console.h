@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What a command-line program needs from the system: its arguments in the program's encoding, and
-// whether a person is at the other end of standard input.
+// What a command-line program needs from the system: its arguments in the program's encoding,
+// whether a person is at the other end of standard input, and write errors it can report.
 
 #include <string>
 #include <vector>
@@ -16,5 +16,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Whether standard input is an interactive terminal. On Windows that is a console: the C runtime's
 // isatty also says yes for the NUL device and any other character device.
 bool StandardInputIsTerminal();
+
+// Lets a write into a pipe whose reader has gone fail (EPIPE) as any failed write does, so that the
+// program can say so and end with its own status: on POSIX the system's default is to end the process
+// at once by signal (SIGPIPE), silently. Windows has no such signal.
+void ReportClosedPipesAsWriteErrors();
 
 }  // namespace bw

@@ -5,6 +5,7 @@
 // name with control characters stays on its line.
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -15,6 +16,11 @@
 #include "fixtures.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace bw {
 namespace {
@@ -277,6 +283,27 @@ TEST_F(CliSafety, TheProgramFailsWhenItsOutputGoesToAFullDisk) {
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
+
+// Output into a pipe whose reader has gone (`brindlewick-cli dump ... | head -c 0`) is output that
+// cannot be written: status 2 and a message, not a silent end by signal. The signal's default is set
+// as a shell gives it, whatever this test's own process was given.
+TEST_F(CliSafety, TheProgramFailsWhenItsOutputGoesToAClosedPipe) {
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const std::string err = JoinPath(test::FreshFolder("-err"), "err");
+    const std::string command = std::string(BW_CLI_PATH) + " dump '" + exe_ + "' >&" +
+                                std::to_string(pipeEnds[1]) + " 2>'" + err + "'";
+    const auto previous = std::signal(SIGPIPE, SIG_DFL);
+    const int raw = std::system(command.c_str());
+    std::signal(SIGPIPE, previous);
+    ::close(pipeEnds[1]);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const auto written = test::ReadBytes(err);
+    EXPECT_NE(std::string(written.begin(), written.end()).find("error: the output could not be written"),
+              std::string::npos);
 }
 
 TEST(CliNames, WithControlCharactersStayOnTheirLineEscaped) {
