@@ -7,7 +7,10 @@
 namespace bw::cli {
 
 bool UserConfirms(const std::string& question, CliContext& cli) {
-    cli.out << question << " [y/N] " << std::flush;
+    // On stderr, where a person at the terminal sees it when the output goes to a file or a pipe; what
+    // the output said before it comes first.
+    cli.out << std::flush;
+    cli.err << question << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(cli.in, answer)) return false;
     return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";

@@ -203,9 +203,8 @@ TEST_F(ImportGuard, TheAnswerAtTheTerminalDecides) {
     test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 306, "y": 115})");
     const CliRun no = RunCliInProcess({"import", text_, "--into", exe_}, "n\n", true);
     EXPECT_EQ(no.status, 1);
-    EXPECT_NE(no.out.find("The import writes:\n  tables of " + exe_ + "\nWrite 1 file? [y/N] "),
-              std::string::npos)
-        << no.out;
+    EXPECT_EQ(no.out, "The import writes:\n  tables of " + exe_ + "\n");
+    EXPECT_EQ(no.err.rfind("Write 1 file? [y/N] ", 0), 0u) << no.err;
     EXPECT_EQ(test::SnapshotFolder(game_), before_);
     const CliRun yes = RunCliInProcess({"import", text_, "--into", exe_}, "y\n", true);
     EXPECT_EQ(yes.status, 0) << yes.err;

@@ -255,7 +255,8 @@ TEST_F(LinkOnTheCommandLine, AnUnreadableMapFileElsewhereRefusesUnlessTheCheckIs
 TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
     const CliRun run = RunCliInProcess({"link", exe_, "1", "2"}, "y\n", true);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("Write it? [y/N]"), std::string::npos);
+    EXPECT_NE(run.out.find(" writes:\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.rfind("Write it? [y/N] ", 0), 0u) << run.err;
     EXPECT_EQ(RunCliInProcess({"check", exe_}).status, 0);
 }
 

@@ -105,8 +105,8 @@ TEST_F(PatchWorkflow, ApplyWarnsAsCheckDoesWhenMapIndicesHaveGaps) {
     }
 }
 
-// At a terminal apply asks before it writes; only a yes writes, anything else (an empty line, the end
-// of the input) leaves every file as it was.
+// At a terminal apply asks before it writes, on stderr (stdout may go to a file or a pipe); only a yes
+// writes, anything else (an empty line, the end of the input) leaves every file as it was.
 struct Answer {
     const char* typed;
     bool writes;
@@ -117,13 +117,15 @@ class ApplyQuestion : public PatchWorkflow, public ::testing::WithParamInterface
 TEST_P(ApplyQuestion, OnlyAYesWrites) {
     const auto before = test::SnapshotFolder(game_);
     const CliRun run = RunCliInProcess({"apply", patch_, exe_}, GetParam().typed, true);
-    EXPECT_EQ(run.out.rfind("Write the patch's tables into " + exe_ + "? [y/N] ", 0), 0u) << run.out;
+    const std::string question = "Write the patch's tables into " + exe_ + "? [y/N] ";
+    EXPECT_EQ(run.err.rfind(question, 0), 0u) << run.err;
+    EXPECT_EQ(run.out.find("[y/N]"), std::string::npos) << run.out;
     if (GetParam().writes) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(RunCliInProcess({"diff", patch_, exe_}).status, 0);
     } else {
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "Nothing was written.\n");
+        EXPECT_EQ(run.err, question + "Nothing was written.\n");
         EXPECT_EQ(test::SnapshotFolder(game_), before);
     }
 }
