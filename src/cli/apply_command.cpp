@@ -70,7 +70,7 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
                     << "; use --yes to write\n";
             return kExitFindings;
         }
-        if (!UserConfirms("Write the patch's tables into " + exe + "?", cli)) {
+        if (!UserConfirms("Write the patch's tables into " + EscapeControlCharacters(exe) + "?", cli)) {
             cli.err << "Nothing was written.\n";
             return kExitFindings;
         }

@@ -328,6 +328,8 @@ struct EscapedNameCase {
     const char* command;
     int status;
     std::function<std::vector<std::string>(const std::string& game)> args;
+    const char* input = "";  // typed at the terminal, when there is one
+    bool terminal = false;
 };
 
 void PrintTo(const EscapedNameCase& c, std::ostream* os) { *os << c.command; }
@@ -338,7 +340,7 @@ TEST_P(CliNamesOfEveryCommand, AreEscaped) {
     Campaign c = BuildDemoCampaign();
     c.maps[1].fileName = "Bell\r\nmoor\x1b.btd";
     const std::string game = test::WriteCampaignFixture(c, "-odd\r\nname\x1b");
-    const CliRun run = RunCliInProcess(GetParam().args(game));
+    const CliRun run = RunCliInProcess(GetParam().args(game), GetParam().input, GetParam().terminal);
     EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
     const std::string all = run.out + run.err;
     EXPECT_NE(all.find("\\r\\n"), std::string::npos) << all;
@@ -365,6 +367,11 @@ std::string PatchOfTheDemo(const std::string& game) {
     const std::string patch = JoinPath(game, "mod.bwp");
     EXPECT_TRUE(WritePatchFile(data, patch).ok());
     return patch;
+}
+
+// apply as a person runs it at a terminal: it asks first.
+std::vector<std::string> ApplyWithoutYes(const std::string& game) {
+    return {"apply", PatchOfTheDemo(game), JoinPath(game, kExeName)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
             "apply", 0,
             [](const std::string& game) -> std::vector<std::string> {
                 return {"apply", PatchOfTheDemo(game), JoinPath(game, kExeName), "--yes"};
-            }}),
+            }},
+        EscapedNameCase{"apply at a terminal", 1, ApplyWithoutYes, "n\n", true}),
     [](const ::testing::TestParamInfo<EscapedNameCase>& param) {
         std::string name = param.param.command;
         for (char& ch : name) {
