@@ -3,6 +3,8 @@
 #include "cli/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <optional>
+#include <utility>
 
 #include "cli/commands.h"
 #include "platform/text.h"
@@ -48,6 +50,27 @@ void AddToParser(CLI::App& app, const Subcommand& command) {
     sub->callback(command.Run());
 }
 
+// After a parse error: the first argument that looks like an option and that the parser did not know,
+// with the command it was given to ("brindlewick-cli" or "brindlewick-cli diff"). Nothing when there is
+// none, and the parser's own complaint stands.
+std::optional<std::pair<std::string, std::string>> UnknownOption(const CLI::App& app) {
+    const auto firstOption = [](const std::vector<std::string>& arguments) -> std::optional<std::string> {
+        for (const std::string& argument : arguments) {
+            if (argument.size() > 1 && argument[0] == '-' && argument != "--") return argument;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<std::string> option = firstOption(app.remaining())) {
+        return std::pair{app.get_name(), *option};
+    }
+    for (const CLI::App* sub : app.get_subcommands()) {
+        if (std::optional<std::string> option = firstOption(sub->remaining())) {
+            return std::pair{app.get_name() + " " + sub->get_name(), *option};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, const CliStreams& streams) {
@@ -88,7 +111,23 @@ int RunCommandLine(const std::vector<std::string>& args, const CliStreams& strea
         app.parse(static_cast<int>(pointers.size()), pointers.data());
         status = cli.exitCode;
     } catch (const CLI::ParseError& e) {
-        status = app.exit(e, streams.out, streams.err) == 0 ? kExitPass : kExitUsage;
+        // An unknown option is named: the parser would complain instead of what it then found missing
+        // ("B is required" for `diff -m.bwp p.bwp`, "A subcommand is required" for `--bogus`).
+        const bool usage = dynamic_cast<const CLI::RequiredError*>(&e) != nullptr ||
+                           dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr;
+        if (const auto unknown = usage ? UnknownOption(app) : std::nullopt) {
+            const auto& [command, option] = *unknown;
+            streams.err << "error: " << command << " has no option \"" << EscapeControlCharacters(option)
+                        << '"';
+            if (command != app.get_name()) {
+                streams.err << "; a file name that starts with \"-\" goes after \"--\" (" << command << " -- "
+                            << EscapeControlCharacters(option) << ")";
+            }
+            streams.err << "; see " << command << " --help\n";
+            status = kExitUsage;
+        } else {
+            status = app.exit(e, streams.out, streams.err) == 0 ? kExitPass : kExitUsage;
+        }
     }
     // Output that did not reach its file or pipe (a full disk, a closed pipe) is a failure, whatever
     // the command found.

@@ -222,6 +222,34 @@ TEST(CliDemo, WritesACampaignAndRefusesToReplaceOneWithoutForce) {
     EXPECT_EQ(test::ReadBytes(JoinPath(folder, "CC4.EXE")), ExecutableImage(BuildDemoCampaign()));
 }
 
+// An argument the parser does not know is named, not what it then finds missing; a file name that
+// starts with '-' is taken for an option, so a command's refusal says where such a name goes.
+TEST(CliUsage, AnUnexpectedOptionIsNamed) {
+    const std::string hint = "; a file name that starts with \"-\" goes after \"--\"";
+    const struct {
+        std::vector<std::string> args;
+        std::string inErr;
+    } cases[] = {
+        {{"diff", "-m.bwp", "p.bwp"}, "error: brindlewick-cli diff has no option \"-m.bwp\"" + hint},
+        {{"diff", "p.bwp", "-m.bwp"}, "error: brindlewick-cli diff has no option \"-m.bwp\"" + hint},
+        {{"check", "-m.bwp"}, "error: brindlewick-cli check has no option \"-m.bwp\"" + hint},
+        {{"check", "--jsn", "m.bwp"}, "error: brindlewick-cli check has no option \"--jsn\"" + hint},
+        {{"--bogus"}, "error: brindlewick-cli has no option \"--bogus\"; see brindlewick-cli --help"},
+        {{"-x"}, "error: brindlewick-cli has no option \"-x\"; see brindlewick-cli --help"},
+        {{"-\x1b"}, "error: brindlewick-cli has no option \"-\\x1b\""},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.status, 64) << c.args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // After "--" such a name is a file name.
+    const CliRun named = RunCli({"diff", "--", "-m.bwp", "p.bwp"});
+    EXPECT_EQ(named.status, 2) << named.err;
+    EXPECT_NE(named.err.find("-m.bwp: could not open the file"), std::string::npos) << named.err;
+}
+
 TEST(CliHelp, VersionAndHelpExitZero) {
     const CliRun version = RunCli({"--version"});
     EXPECT_EQ(version.status, 0);
