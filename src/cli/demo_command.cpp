@@ -97,7 +97,8 @@ void AddDemoCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DemoOptions>();
     Subcommand* sub = commands.Add("demo",
                                    "Write the demo campaign (an invented CC4.EXE-shaped file and its "
-                                   "Maps folder) into DIR.");
+                                   "Maps folder) into DIR. Exit 0 when written, 1 when files are in the way "
+                                   "(without --force), 2 when a file cannot be written.");
     sub->Option("DIR", options->folder, "the folder to write into; created when missing")->Required();
     sub->Flag("--force", options->force,
               "replace an existing CC4.EXE and map files of the same names, each backed up first");

@@ -54,7 +54,7 @@ void AddDumpCommand(CommandSet& commands, CliContext& cli) {
     auto options = std::make_shared<DumpOptions>();
     Subcommand* sub = commands.Add("dump",
                                    "Read FILE and its map files and print the tables, the roster and the "
-                                   "exit links as JSON.");
+                                   "exit links as JSON. Exit 0 when printed, 2 when a file cannot be read.");
     sub->Option("FILE", options->file, "CC4.EXE or a patch file (.bwp)")->Required();
     sub->Option("--game-folder", options->gameFolder,
                 "for a patch file: the folder holding CC4.EXE and Maps (default: the install location)");

@@ -13,6 +13,7 @@ namespace {
 
 using test::CliRun;
 using test::RunCli;
+using test::RunCliInProcess;
 
 TEST(CliCheck, TheDemoCampaignPassesSilently) {
     const std::string folder = test::WriteCampaignFixture(BuildDemoCampaign());
@@ -258,6 +259,20 @@ TEST(CliHelp, VersionAndHelpExitZero) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("check"), std::string::npos);
     EXPECT_NE(help.out.find("dump"), std::string::npos);
+}
+
+// The manual page sends the user to COMMAND --help for the exit statuses: every command's help gives
+// them.
+TEST(CliHelp, EveryCommandsHelpGivesItsExitStatuses) {
+    for (const char* command :
+         {"check", "dump", "demo", "diff", "apply", "link", "unlink", "export", "import"}) {
+        const CliRun help = RunCliInProcess({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        std::string text = help.out;
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(text.find("exit 0 when"), std::string::npos) << command << ": " << help.out;
+        EXPECT_NE(text.find(" 2 when a file cannot be"), std::string::npos) << command << ": " << help.out;
+    }
 }
 
 }  // namespace
