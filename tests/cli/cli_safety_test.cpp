@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <streambuf>
 
 #include "cli/cli.h"
@@ -347,6 +348,24 @@ TEST(CliNames, WithControlCharactersStayOnTheirLineEscaped) {
     EXPECT_NE(json.out.find("Bell\\r\\nmoor\\u001b.btd"), std::string::npos)
         << "JSON keeps the name as it is";
     EXPECT_EQ(lines, static_cast<std::size_t>(std::count(json.out.begin(), json.out.end(), '{')));
+}
+
+// A name with bytes that are not valid UTF-8, which a JSON text cannot hold: JSON output stays valid
+// and shows each as U+FFFD, the text output keeps them as they are.
+TEST(CliNames, NotValidUtf8AreReplacedInJsonAndKeptInText) {
+    Campaign c = BuildDemoCampaign();
+    c.maps[1].fileName = "Bell\xE9moor.btd";
+    c.tables.Connections(1, 0) = kNoConnection;
+    const std::string exe = JoinPath(test::WriteCampaignFixture(c), kExeName);
+    const CliRun dump = RunCliInProcess({"dump", exe});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["roster"][1], "001 Bell\uFFFDmoor.btd");
+    const CliRun json = RunCliInProcess({"check", exe, "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(nlohmann::json::parse(json.out).dump().find("001 Bell\uFFFDmoor.btd"), std::string::npos)
+        << json.out;
+    const CliRun text = RunCliInProcess({"check", exe});
+    EXPECT_NE(text.out.find("001 Bell\xE9moor.btd"), std::string::npos) << text.out;
 }
 
 // Every command that prints a name prints it escaped: here the game folder, a map file and a typed
