@@ -32,6 +32,14 @@ int Apply(const ApplyOptions& options, CliContext& cli) {
         cli.err << "error: usage is apply PATCH.bwp CC4.EXE\n";
         return kExitUsage;
     }
+    // Only a file of a patch file's exact length is taken as one: a longer file is something else
+    // that happens to have the extension (a renamed executable, say), and its start is no table.
+    if (const std::optional<std::uint64_t> size = RegularFileSize(options.patch);
+        size && *size != kPatchFileSize) {
+        cli.err << "error: " << EscapeControlCharacters(options.patch) << ": a patch file is exactly "
+                << kPatchFileSize << " bytes long, this one " << *size << "; nothing was written\n";
+        return kExitReadFailure;
+    }
     ExeTables tables;
     if (auto failed = ReadTablesForCli(options.patch, tables, cli.err)) return *failed;
     // The executable must hold the blocks before anything is asked or written.

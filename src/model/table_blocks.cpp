@@ -121,12 +121,6 @@ Result<SaveReport> WriteExeTables(const StrategicData& data) {
 }
 
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables) {
-    // Only a file of a patch file's exact length is taken as one: a longer file is something else that
-    // happens to have the extension (a renamed executable, say), and its start is no table.
-    if (const std::optional<std::uint64_t> size = RegularFileSize(path); size && *size != kPatchFileSize) {
-        return Error{path, "a patch file is exactly " + std::to_string(kPatchFileSize) +
-                               " bytes long, this one " + std::to_string(*size)};
-    }
     return ReadTableBlocks(
         path, tables, [](const TableBlock& block) { return block.patchOffset; },
         [](const TableBlock&, const std::string& reason) {

@@ -58,9 +58,7 @@ Status ReadExeTablesFrom(const std::string& exePath, ExeTables& tables);
 Result<SaveReport> WriteExeTables(const StrategicData& data);
 Result<SaveReport> WriteExeTablesTo(const std::string& exePath, const ExeTables& tables);
 
-// Reads the four blocks from a patch file; a file of another length than a patch file's is refused
-// ("a patch file is exactly 11212 bytes long, this one ..."). On failure the model is left exactly as
-// it was.
+// Reads the four blocks from a patch file. On failure the model is left exactly as it was.
 Status ReadPatchFile(StrategicData& data, const std::string& path);
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables);
 

@@ -78,29 +78,6 @@ TEST_F(CliSafety, ApplyTakesOnlyAPatchFileOfExactlyItsLength) {
     EXPECT_EQ(test::ReadBytes(exe_), before);
 }
 
-// A copy of the executable renamed .bwp is no patch file: every command that reads one refuses it as
-// apply does, rather than take its first 11,212 bytes for tables.
-TEST_F(CliSafety, EveryCommandTakesOnlyAPatchFileOfExactlyItsLength) {
-    const std::string renamed = JoinPath(game_, "renamed exe.bwp");
-    test::WriteBytes(renamed, test::ReadBytes(exe_));
-    const std::vector<std::vector<std::string>> commands = {
-        {"check", renamed, "--game-folder", game_},
-        {"dump", renamed, "--game-folder", game_},
-        {"diff", exe_, renamed},
-        {"diff", renamed, patch_},
-        {"apply", renamed, exe_, "--yes"},
-    };
-    const std::string refusal = "error: " + renamed +
-                                ": a patch file is exactly 11212 bytes long, this one " +
-                                std::to_string(test::ReadBytes(exe_).size());
-    for (const std::vector<std::string>& command : commands) {
-        const CliRun run = RunCliInProcess(command);
-        EXPECT_EQ(run.status, 2) << command[0] << ": " << run.err;
-        EXPECT_EQ(run.err.rfind(refusal, 0), 0u) << command[0] << ": " << run.err;
-        EXPECT_EQ(run.out, "") << command[0];
-    }
-}
-
 TEST_F(CliSafety, ApplySaysWhereTheBackupWentWhenItsNameIsTaken) {
     const std::string taken = exe_ + ".bak";
     fs::create_directory(fs::path(std::u8string(taken.begin(), taken.end())));
@@ -205,30 +182,26 @@ TEST(CliDemo, AWriteThatFailsMidwayNamesTheFilesWrittenAndTheirBackups) {
 }
 
 // A file of another length that has the extension (a renamed executable, say) is no patch file: a
-// command that writes the tables whole would cut it to 11,212 bytes. import refuses it as the place
-// to write into; link and unlink, which read the tables from it first, refuse it as a file to read.
+// command that writes the tables whole would cut it to 11,212 bytes.
 TEST_F(CliSafety, NoCommandReplacesAFileOfAnotherLengthThatHasThePatchExtension) {
     const std::string text = JoinPath(game_, "text");
     ASSERT_EQ(RunCliInProcess({"export", exe_, "--out", text}).status, 0);
     const std::string renamed = JoinPath(game_, "renamed exe.bwp");
     test::WriteBytes(renamed, test::ReadBytes(exe_));
     const std::string maps = JoinPath(game_, kMapsFolderName);
-    const std::string notToWrite = renamed + " is not a patch file (a patch file is 11212 bytes long";
-    const std::string notToRead = renamed + ": a patch file is exactly 11212 bytes long";
-    const struct {
-        std::vector<std::string> command;
-        const std::string& refusal;
-    } cases[] = {
-        {{"import", text, "--into", renamed, "--maps", maps, "--yes"}, notToWrite},
-        {{"link", renamed, "0", "5", "--game-folder", game_, "--yes", "--no-check"}, notToRead},
-        {{"unlink", renamed, "0", "1", "--game-folder", game_, "--yes", "--no-check"}, notToRead},
+    const std::vector<std::vector<std::string>> commands = {
+        {"import", text, "--into", renamed, "--maps", maps, "--yes"},
+        {"link", renamed, "0", "5", "--game-folder", game_, "--yes", "--no-check"},
+        {"unlink", renamed, "0", "1", "--game-folder", game_, "--yes", "--no-check"},
     };
-    for (const auto& c : cases) {
+    for (const std::vector<std::string>& command : commands) {
         const auto before = test::SnapshotFolder(game_);
-        const CliRun run = RunCliInProcess(c.command);
-        EXPECT_EQ(run.status, 2) << c.command[0] << ": " << run.err;
-        EXPECT_NE(run.err.find(c.refusal), std::string::npos) << c.command[0] << ": " << run.err;
-        EXPECT_EQ(test::SnapshotFolder(game_), before) << c.command[0] << " wrote";
+        const CliRun run = RunCliInProcess(command);
+        EXPECT_EQ(run.status, 2) << command[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(renamed + " is not a patch file (a patch file is 11212 bytes long"),
+                  std::string::npos)
+            << command[0] << ": " << run.err;
+        EXPECT_EQ(test::SnapshotFolder(game_), before) << command[0] << " wrote";
     }
 }
 

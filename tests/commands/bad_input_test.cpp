@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Error: ", 0, ""},
         BadInput{"PatchFileLongerThanItsTables", nullptr,
                  [](const Folder& f) { Resize(JoinPath(f.game, "Campaign.bwp"), 50000); }, "Campaign.bwp",
-                 false, "a patch file is exactly 11212 bytes long, this one 50000", 0, ""},
+                 true, "", 12, ""},
         BadInput{"AFileOfNeitherKind", nullptr,
                  [](const Folder& f) { WriteBytes(JoinPath(f.game, "notes.txt"), {1}); }, "notes.txt", false,
                  "doesn't appear to be CC4.EXE or a valid patch file", 0, ""},

@@ -186,7 +186,7 @@ struct ReadFailure {
     const char* what;
     bool patchFile;
     FileOp op;         // the operation made to fail, or...
-    std::size_t keep;  // ...when op is Read: the file cut or grown to this size instead (npos: removed)
+    std::size_t keep;  // ...when op is Read: the file cut to this size instead (npos: removed)
     friend void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -226,7 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadFailure{"ExecutableMissing", false, FileOp::Read, std::string::npos},
                       ReadFailure{"ExecutableOpenFails", false, FileOp::Open, 0},
                       ReadFailure{"PatchFileTooShort", true, FileOp::Read, kPatchFileSize - 1},
-                      ReadFailure{"PatchFileTooLong", true, FileOp::Read, kPatchFileSize + 1},
                       ReadFailure{"PatchFileMissing", true, FileOp::Read, std::string::npos},
                       ReadFailure{"PatchFileOpenFails", true, FileOp::Open, 0}),
     [](const ::testing::TestParamInfo<ReadFailure>& tested) { return std::string(tested.param.what); });
