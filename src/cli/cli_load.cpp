@@ -20,6 +20,11 @@ void PrintScanReport(const ScanReport& report, std::ostream& err) {
     }
 }
 
+void PrintLongPatchFileNote(const std::string& path, std::ostream& err) {
+    if (const std::optional<std::string> note = LongPatchFileNote(path))
+        err << "warning: " << EscapeControlCharacters(*note) << '\n';
+}
+
 std::optional<int> LoadForCli(const std::string& file, const std::optional<std::string>& gameFolder,
                               StrategicData& data, std::ostream& err, ScanReport* report) {
     if (gameFolder &&
@@ -64,6 +69,7 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
         err << "error: " << EscapeControlCharacters(opened.error().Text()) << '\n';
         return kExitReadFailure;
     }
+    PrintLongPatchFileNote(path, err);
     PrintScanReport(*opened, err);
     if (report != nullptr) *report = std::move(*opened);
     return std::nullopt;

@@ -25,6 +25,9 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
 // the map files' indices are not 0, 1, 2, ... when the positions disagree with them.
 void PrintScanReport(const ScanReport& report, std::ostream& err);
 
+// Warns of a patch file longer than its tables, whose first 11,212 bytes are read as them.
+void PrintLongPatchFileNote(const std::string& path, std::ostream& err);
+
 // Whether a folder argument was given as an empty text, which the file layer would take for the root
 // of the file system: says so on err ("error: DIR is empty; it needs the folder to write into"),
 // naming the argument and what it needs.

@@ -120,6 +120,14 @@ Result<SaveReport> WriteExeTables(const StrategicData& data) {
     return WriteExeTablesTo(ExecutablePath(data), TablesOf(data));
 }
 
+std::optional<std::string> LongPatchFileNote(const std::string& path) {
+    const std::optional<std::uint64_t> size = RegularFileSize(path);
+    if (!size || *size <= kPatchFileSize) return std::nullopt;
+    const std::string tables = std::to_string(kPatchFileSize);
+    return path + " is " + std::to_string(*size) + " bytes long, longer than a patch file (" + tables +
+           " bytes): only its first " + tables + " bytes are read as the tables";
+}
+
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables) {
     return ReadTableBlocks(
         path, tables, [](const TableBlock& block) { return block.patchOffset; },

@@ -62,6 +62,12 @@ Result<SaveReport> WriteExeTablesTo(const std::string& exePath, const ExeTables&
 Status ReadPatchFile(StrategicData& data, const std::string& path);
 Status ReadPatchFileFrom(const std::string& path, ExeTables& tables);
 
+// A patch file longer than its tables is read by its first 11,212 bytes (a tool that wrote a patch
+// over a longer file without cutting it leaves such a file), but it may as well be something else
+// that has the extension, a renamed executable say: what to tell the user of it. Nothing for a file
+// of a patch file's length or shorter (the read refuses that), or one that cannot be looked at.
+std::optional<std::string> LongPatchFileNote(const std::string& path);
+
 // Writes a patch file of exactly 11,212 bytes, replacing any file at path only once the new one is
 // complete on disk.
 Status WritePatchFile(const StrategicData& data, const std::string& path);

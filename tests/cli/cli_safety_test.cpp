@@ -78,6 +78,34 @@ TEST_F(CliSafety, ApplyTakesOnlyAPatchFileOfExactlyItsLength) {
     EXPECT_EQ(test::ReadBytes(exe_), before);
 }
 
+// A .bwp longer than a patch file is read by its first 11,212 bytes, as a patch written over a longer
+// file by a tool that did not cut it must be; but it may be a renamed executable, so every command
+// that reads one says what it took, and the tables it shows are the file's first bytes.
+TEST_F(CliSafety, EveryCommandThatReadsALongPatchFileSaysItTookItsFirstBytes) {
+    const std::string longer = JoinPath(game_, "long.bwp");
+    auto bytes = test::ReadBytes(patch_);
+    bytes.resize(bytes.size() + 100, 0x5A);
+    test::WriteBytes(longer, bytes);
+    const std::string note = "warning: " + longer + " is 11312 bytes long, longer than a patch file (11212 "
+                             "bytes): only its first 11212 bytes are read as the tables";
+    const struct {
+        std::vector<std::string> command;
+        int status;
+    } cases[] = {
+        {{"check", longer, "--game-folder", game_}, 0},
+        {{"dump", longer, "--game-folder", game_}, 0},
+        {{"diff", patch_, longer}, 0},  // the same tables
+        {{"diff", exe_, longer}, 1},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCliInProcess(c.command);
+        EXPECT_EQ(run.status, c.status) << c.command[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(note), std::string::npos) << c.command[0] << ": " << run.err;
+    }
+    const CliRun exact = RunCliInProcess({"check", patch_, "--game-folder", game_});
+    EXPECT_EQ(exact.err.find("longer than a patch file"), std::string::npos) << exact.err;
+}
+
 TEST_F(CliSafety, ApplySaysWhereTheBackupWentWhenItsNameIsTaken) {
     const std::string taken = exe_ + ".bak";
     fs::create_directory(fs::path(std::u8string(taken.begin(), taken.end())));
