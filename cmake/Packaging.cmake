@@ -29,6 +29,22 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # A statically linked brindlewick-cli contains parts of the C library and the GCC runtime: Debian
+  # names their sources in the package's Built-Using field, which packaging/linux/built-using.cmake
+  # adds, from the libraries the compiler links (here) and the packages dpkg says hold them (then).
+  get_target_property(cli_link_options brindlewick-cli LINK_OPTIONS)
+  if("-static" IN_LIST cli_link_options)
+    set(CPACK_BW_STATIC_LIBRARIES)
+    foreach(library libc.a libstdc++.a libgcc.a libgcc_eh.a)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(IS_ABSOLUTE "${path}" AND EXISTS "${path}")
+        file(REAL_PATH ${path} path)
+        list(APPEND CPACK_BW_STATIC_LIBRARIES ${path})
+      endif()
+    endforeach()
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/linux/built-using.cmake)
+  endif()
 elseif(WIN32)
   # An installer made with Debian's nsis, Brindlewick-VERSION-win64-setup.exe, and the same programs
   # and documents as Brindlewick-VERSION-win64-portable.zip (the names: packaging/windows/CPackNames.cmake).
