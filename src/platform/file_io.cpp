@@ -47,11 +47,6 @@ void Report(FileEvent::Kind kind, const std::string& path, const std::string& to
 
 using os::FsPath;
 
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 Error NotRegular(const std::string& path, const char* kind) {
     return Error{path, std::string("it is not a regular file but ") + kind};
 }
@@ -726,13 +721,13 @@ Status CreateFolders(const std::string& path) {
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const fs::path p = fs::absolute(FsPath(path), ec);
-    return ec ? path : Utf8Of(p);
+    return ec ? path : os::Utf8OfPath(p);
 }
 
 std::string CurrentFolder() {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
-    return ec ? std::string() : Utf8Of(p);
+    return ec ? std::string() : os::Utf8OfPath(p);
 }
 
 }  // namespace bw

@@ -43,6 +43,8 @@ std::filesystem::path FsPath(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+std::string Utf8OfPath(const std::filesystem::path& path) { return path.native(); }
+
 int OpenDescriptor(const std::string& path, File::Mode mode) {
     if (mode == File::Mode::Create) {
         return Retrying(OpenCall, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -17,6 +17,8 @@ namespace bw::os {
 // The path as the system's file functions take it. A path that is not valid UTF-8 names no file on
 // Windows: it becomes the empty path, which every operation refuses.
 std::filesystem::path FsPath(const std::string& utf8);
+// The UTF-8 form of a path the system gave (Utf8OfWide on Windows); it never throws.
+std::string Utf8OfPath(const std::filesystem::path& path);
 
 // Opens an existing file (Read, UpdateExisting) without waiting on a FIFO or device, or creates and
 // empties one (Create).

@@ -32,6 +32,8 @@ std::filesystem::path FsPath(const std::string& utf8) {
     return fs::path(std::move(converted));
 }
 
+std::string Utf8OfPath(const fs::path& path) { return Utf8OfWide(path.native()); }
+
 namespace {
 
 const char* KindOfMode(unsigned short mode) {
@@ -244,11 +246,6 @@ bool HasHiddenAttribute(const fs::path& path) {
            (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
 }
 
-std::string Utf8Of(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 }  // namespace
 
 Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
@@ -257,7 +254,7 @@ Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVi
     if (ec) return Error{folder, "could not list the folder: " + ec.message()};
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-        const std::string name = Utf8Of(it->path().filename());
+        const std::string name = Utf8OfPath(it->path().filename());
         if (wanted && !wanted(name)) continue;
         FolderEntryView entry;
         entry.name = name;

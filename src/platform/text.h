@@ -36,8 +36,11 @@ void AppendCodePointAsUtf8(std::string& out, char32_t codePoint);
 std::string AnsiToUtf8(std::string_view bytes);
 
 #ifdef _WIN32
-// The UTF-8 form of a NUL-terminated UTF-16 text of the system (a path, an argument, a variable).
-std::string Utf8OfWide(const wchar_t* wide);
+// The UTF-8 form of a UTF-16 text of the system (a path, an argument, a variable). Never fails: a
+// surrogate without its other half, which an NTFS name may hold, is written as the three bytes of its
+// value, which are not valid UTF-8, so that the text names no file (FsPath refuses it) rather than
+// another one, as U+FFFD in its place would.
+std::string Utf8OfWide(std::wstring_view wide);
 #endif
 
 // Encodes UTF-8 text as 8-bit text. Fails, naming the first character that the character set

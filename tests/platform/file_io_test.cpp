@@ -11,6 +11,7 @@
 #endif
 
 #include "fixtures.h"
+#include "platform/text.h"
 
 namespace bw {
 namespace {
@@ -94,6 +95,20 @@ TEST(FileLayer, OnWindowsAPathThatIsNotUtf8NamesNoFile) {
     EXPECT_FALSE(IsFolder(bad));
     EXPECT_EQ(test::SnapshotFolder(folder),
               (std::map<std::string, std::vector<std::uint8_t>>{{"good.btd", {1, 2}}}));
+}
+#endif
+
+#ifdef _WIN32
+// An NTFS name may hold half a surrogate pair, which is no Unicode text. Its UTF-8 form is no valid
+// UTF-8 and so names no file: not the one whose name has U+FFFD in its place, which a conversion that
+// replaces would reach.
+TEST(FileLayer, OnWindowsANameWithALoneSurrogateOpensNoOtherFile) {
+    const std::string folder = test::FreshFolder();
+    test::WriteBytes(JoinPath(folder, "\uFFFD.btd"), {7});
+    const std::string lone = JoinPath(folder, Utf8OfWide(std::wstring{0xD800, '.', 'b', 't', 'd'}));
+    EXPECT_FALSE(PathExists(lone));
+    EXPECT_FALSE(File::Open(lone, File::Mode::Read).ok());
+    EXPECT_TRUE(RegularFileExists(JoinPath(folder, "\uFFFD.btd")));
 }
 #endif
 

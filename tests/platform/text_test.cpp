@@ -69,6 +69,26 @@ TEST(AnsiText, OnWindowsRefusesWhatTheCodePageCannotHold) {
     EXPECT_NE(emoji.error().reason.find("U+1F600"), std::string::npos) << emoji.error().reason;
     EXPECT_FALSE(Utf8ToAnsi("\x80 stray continuation byte").ok());
 }
+
+// The system's UTF-16 (names, arguments, variables) as UTF-8. A surrogate without its other half,
+// which an NTFS name may hold, is written as UTF-8 would write its value: not valid UTF-8, so it is
+// taken for no other name (U+FFFD would be the name of another file), and the conversion never fails.
+TEST(WideText, OnWindowsEveryUtf16TextBecomesUtf8AndALoneSurrogateNoValidUtf8) {
+    const struct {
+        std::wstring wide;
+        std::string utf8;
+    } cases[] = {
+        {L"", ""},
+        {L"Ashford.btd", "Ashford.btd"},
+        {L"\u0141ukasz", "\xC5\x81ukasz"},
+        {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},  // U+1F600, a pair
+        {{0xD800, '.', 'b', 't', 'd'}, "\xED\xA0\x80.btd"},
+        {{'a', 0xDC00}, "a\xED\xB0\x80"},                            // a low one first
+        {{0xDBFF, 0xDBFF, 0xDFFF}, "\xED\xAF\xBF\xF4\x8F\xBF\xBF"},  // a high one, then a pair
+        {{'x', 0xD800}, "x\xED\xA0\x80"},                            // a high one last
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8OfWide(c.wide), c.utf8) << EscapeControlCharacters(c.utf8);
+}
 #endif
 
 TEST(CaseBlindText, ComparesAsciiLettersWithoutRegardToCase) {
