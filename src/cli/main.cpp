@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     // A closed output pipe is then an output that cannot be written: status 2 and a message.
     bw::ReportClosedPipesAsWriteErrors();
+    bw::WriteConsolesInUtf16();
     // Paths are UTF-8 throughout the program, whatever the system hands main().
     return bw::cli::RunCommandLine(bw::ProgramArguments(argc, argv),
                                    {std::cin, std::cout, std::cerr, bw::StandardInputIsTerminal()});
