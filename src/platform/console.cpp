@@ -44,6 +44,7 @@ bool IsConsole(void* handle) {
 }
 
 void ReportClosedPipesAsWriteErrors() {}
+
 bool StandardInputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 
 namespace {

@@ -27,6 +27,7 @@ bool StandardInputIsTerminal();
 // program can say so and end with its own status: on POSIX the system's default is to end the process
 // at once by signal (SIGPIPE), silently. Windows has no such signal.
 void ReportClosedPipesAsWriteErrors();
+
 // From here on, standard output and standard error write to a console as UTF-16: the program writes
 // UTF-8 to std::cout and std::cerr, which a Windows console would show in its code page (437 or 850:
 // "↔" as three other characters). A file or a pipe goes on getting the UTF-8 bytes. Nothing to do
