@@ -69,7 +69,7 @@ std::optional<int> LoadForCli(const std::string& file, const std::optional<std::
         err << "error: " << EscapeControlCharacters(opened.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    PrintLongPatchFileNote(path, err);
+    if (KindOfFile(title) == FileKind::PatchFile) PrintLongPatchFileNote(path, err);
     PrintScanReport(*opened, err);
     if (report != nullptr) *report = std::move(*opened);
     return std::nullopt;

@@ -31,7 +31,7 @@ std::optional<int> ReadTablesForCli(const std::string& path, ExeTables& tables, 
         err << "error: " << EscapeControlCharacters(read.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    PrintLongPatchFileNote(path, err);
+    if (!NamesAnExecutable(path)) PrintLongPatchFileNote(path, err);
     return std::nullopt;
 }
 
