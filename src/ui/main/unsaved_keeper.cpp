@@ -16,19 +16,27 @@ UnsavedKeeper::UnsavedKeeper(const std::string& settingsFile) {
 
 UnsavedKeeper::~UnsavedKeeper() = default;
 
-bool UnsavedKeeper::Holding() {
-    if (hold_ == Hold::NotYet) {
-        hold_ = Hold::Refused;
-        if (folder_.empty() || !CreateFolders(folder_).ok()) return false;
-        auto lock = std::make_unique<QLockFile>(ToQString(JoinPath(folder_, "lock")));
-        // Held as long as the program runs: only a lock whose program is gone is taken over, never
-        // one for its age.
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock()) return false;
-        lock_ = std::move(lock);
-        hold_ = Hold::Held;
+Status UnsavedKeeper::TakeLock(bool offering) {
+    if (hold_ != Hold::NotYet) return {};
+    hold_ = Hold::Refused;
+    if (folder_.empty() || !CreateFolders(folder_).ok()) return {};
+    auto lock = std::make_unique<QLockFile>(ToQString(JoinPath(folder_, "lock")));
+    // Held as long as the program runs: only a lock whose program is gone is taken over, never
+    // one for its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock()) return {};
+    if (!offering && PathExists(file_)) {
+        // A copy this program neither wrote nor offered: that of another run, which ended without
+        // closing while this one ran. It stays for the next start to offer; the lock is let go with
+        // it, and taken again at the next change once the copy is gone.
+        hold_ = Hold::NotYet;
+        return Error{file_,
+                     "the unsaved changes of another run of Brindlewick, which did not close, are kept "
+                     "here to be offered when Brindlewick next starts"};
     }
-    return hold_ == Hold::Held;
+    lock_ = std::move(lock);
+    hold_ = Hold::Held;
+    return {};
 }
 
 Status UnsavedKeeper::Keep(const StrategicData& data) {
@@ -36,12 +44,15 @@ Status UnsavedKeeper::Keep(const StrategicData& data) {
         Forget();
         return {};
     }
-    if (!Holding()) return {};
+    if (Status taken = TakeLock(false); !taken) return taken;
+    if (hold_ != Hold::Held) return {};
     return WriteUnsavedChanges(file_, UnsavedChangesOf(data));
 }
 
 std::optional<UnsavedChanges> UnsavedKeeper::Left() {
-    if (folder_.empty() || !PathExists(file_) || !Holding()) return std::nullopt;
+    if (folder_.empty() || !PathExists(file_)) return std::nullopt;
+    (void)TakeLock(true);
+    if (hold_ != Hold::Held) return std::nullopt;
     return ReadUnsavedChanges(file_);
 }
 

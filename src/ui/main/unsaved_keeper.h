@@ -37,9 +37,12 @@ class UnsavedKeeper {
     void StopKeeping();
 
   private:
-    // Whether this program keeps the copy, taking the lock the first time it is asked: a program
-    // that never has anything unsaved never writes the lock file (or waits for it to reach the disk).
-    bool Holding();
+    // Takes the lock that says this program keeps the copy, when it is not yet decided whether it
+    // does: the first time it is asked, so that a program that never has anything unsaved never
+    // writes the lock file (or waits for it to reach the disk). hold_ then says. offering: the copy
+    // there is taken to offer it; else a copy there is another run's, left alone, which the Status
+    // says.
+    Status TakeLock(bool offering);
 
     enum class Hold { NotYet, Held, Refused };
     std::string folder_;  // empty: keeps nothing

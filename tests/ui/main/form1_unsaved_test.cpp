@@ -145,5 +145,43 @@ TEST_F(UnsavedCopy, ASecondWindowBesideTheFirstKeepsNoCopyOfItsOwn) {
     EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 77);
 }
 
+// A window started beside one that then ends without closing leaves that one's changes for the next
+// start: it writes none of its own over them, says so, and does not remove them when it closes.
+TEST_F(UnsavedCopy, AWindowBesideOneThatDidNotCloseLeavesItsChangesForTheNextStart) {
+    EXPECT_FALSE(window_->OfferUnsavedChanges()) << "nothing left when this window starts";
+    const std::string other = JoinPath(WriteCampaignFixture(BuildDemoCampaign(), "-other"), "CC4.EXE");
+    {
+        StrategicData otherData;
+        Form1 ended(otherData, dialogs_, installLocation_, settingsFile_);
+        ended.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ended));
+        ended.OpenFile(ChosenFile{other, "CC4.EXE"});
+        auto* top = ended.findChild<QLineEdit*>("txtMapTop");
+        TypeInto(top, "77");
+        PressTab(top);
+        ASSERT_TRUE(CopyThere(true));
+    }  // ended without closing
+    Reactivate();
+    OpenCampaign(BuildDemoCampaign());
+    EditTop("12");
+    QTest::qWait(600);
+    EXPECT_EQ(ReadUnsavedChanges(Kept())->openedPath, other);
+    EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 77);
+    EXPECT_EQ(
+        window_->statusBar()->currentMessage().toStdString(),
+        "The unsaved changes could not be kept for after a crash: " + Kept() +
+            ": the unsaved changes of another run of Brindlewick, which did not close, are kept here to "
+            "be offered when Brindlewick next starts");
+    dialogs_.WillAnswer(Answer::Yes);  // discard the changes
+    window_->close();
+    ASSERT_TRUE(PathExists(Kept())) << "not this window's to remove";
+
+    StartAgain();
+    dialogs_.WillAnswer(Answer::Yes);
+    EXPECT_TRUE(window_->OfferUnsavedChanges());
+    EXPECT_EQ(data_.OpenedPath, other);
+    EXPECT_EQ(data_.StrMap[0].Top, 77);
+}
+
 }  // namespace
 }  // namespace bw::test
