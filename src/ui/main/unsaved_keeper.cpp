@@ -18,18 +18,30 @@ UnsavedKeeper::~UnsavedKeeper() = default;
 
 Status UnsavedKeeper::TakeLock(bool offering) {
     if (hold_ != Hold::NotYet) return {};
-    hold_ = Hold::Refused;
-    if (folder_.empty() || !CreateFolders(folder_).ok()) return {};
-    auto lock = std::make_unique<QLockFile>(ToQString(JoinPath(folder_, "lock")));
+    if (folder_.empty()) {
+        hold_ = Hold::Refused;
+        return {};
+    }
+    // What keeps this program from keeping a copy is said, and tried again at the next change.
+    if (Status made = CreateFolders(folder_); !made) return made;
+    const std::string lockFile = JoinPath(folder_, "lock");
+    auto lock = std::make_unique<QLockFile>(ToQString(lockFile));
     // Held as long as the program runs: only a lock whose program is gone is taken over, never
     // one for its age.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock()) return {};
+    if (!lock->tryLock()) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            hold_ = Hold::Refused;  // another running program keeps the copy
+            return {};
+        }
+        return Error{lockFile, lock->error() == QLockFile::PermissionError
+                                   ? "could not create the lock file: Permission denied"
+                                   : "could not create the lock file"};
+    }
     if (!offering && PathExists(file_)) {
         // A copy this program neither wrote nor offered: that of another run, which ended without
         // closing while this one ran. It stays for the next start to offer; the lock is let go with
         // it, and taken again at the next change once the copy is gone.
-        hold_ = Hold::NotYet;
         return Error{file_,
                      "the unsaved changes of another run of Brindlewick, which did not close, are kept "
                      "here to be offered when Brindlewick next starts"};

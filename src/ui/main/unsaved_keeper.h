@@ -40,8 +40,8 @@ class UnsavedKeeper {
     // Takes the lock that says this program keeps the copy, when it is not yet decided whether it
     // does: the first time it is asked, so that a program that never has anything unsaved never
     // writes the lock file (or waits for it to reach the disk). hold_ then says. offering: the copy
-    // there is taken to offer it; else a copy there is another run's, left alone, which the Status
-    // says.
+    // there is taken to offer it; else a copy there is another run's, left alone. The Status says why
+    // no copy can be kept, except when another running program keeps it.
     Status TakeLock(bool offering);
 
     enum class Hold { NotYet, Held, Refused };

@@ -183,5 +183,39 @@ TEST_F(UnsavedCopy, AWindowBesideOneThatDidNotCloseLeavesItsChangesForTheNextSta
     EXPECT_EQ(data_.StrMap[0].Top, 77);
 }
 
+// When the folder for the copy cannot be made, the status line says so after each change, as for a
+// copy that cannot be written; once the way is clear the next change keeps it.
+TEST_F(UnsavedCopy, ACopyThatCannotBeKeptIsSaid) {
+    const struct {
+        const char* name;
+        const char* inTheWay;  // a file here, below a fresh folder
+        const char* settings;  // the settings file, below the same folder
+    } cases[] = {
+        {"a file where its folder should be", "Unsaved", "Brindlewick.conf"},
+        {"a file where the settings folder should be", "Brindlewick", "Brindlewick/Brindlewick.conf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = FreshFolder(std::string("-settings-") + c.inTheWay);
+        const std::string inTheWay = JoinPath(folder, c.inTheWay);
+        WriteBytes(inTheWay, {'x'});
+        settingsFile_ = JoinPath(folder, c.settings);
+        StartAgain();
+        OpenCampaign(BuildDemoCampaign());
+        EditTop("77");
+        const std::string said = "The unsaved changes could not be kept for after a crash: " +
+                                 JoinPath(ParentFolder(settingsFile_), "Unsaved") +
+                                 ": could not create the folder";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return window_->statusBar()->currentMessage().toStdString().starts_with(said); }, 3000))
+            << window_->statusBar()->currentMessage().toStdString();
+
+        ASSERT_TRUE(RemoveFile(inTheWay).ok());
+        EditTop("78");
+        ASSERT_TRUE(CopyThere(true));
+        EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 78);
+    }
+}
+
 }  // namespace
 }  // namespace bw::test
