@@ -24,7 +24,12 @@ void Form1::KeepUnsaved() {
 }
 
 bool Form1::OfferUnsavedChanges() {
-    const std::optional<UnsavedChanges> left = unsaved_.Left();
+    const Result<std::optional<UnsavedChanges>> kept = unsaved_.Left();
+    if (!kept) {
+        dialogs_.ShowMessage("Error: " + kept.error().Text());
+        return false;
+    }
+    const std::optional<UnsavedChanges>& left = *kept;
     if (!left) return false;
     if (dialogs_.AskYesNo("Brindlewick did not close properly last time, and the changes to " +
                           left->openedPath + " were not saved. Restore them?") == Answer::No) {

@@ -61,11 +61,29 @@ Status UnsavedKeeper::Keep(const StrategicData& data) {
     return WriteUnsavedChanges(file_, UnsavedChangesOf(data));
 }
 
-std::optional<UnsavedChanges> UnsavedKeeper::Left() {
-    if (folder_.empty() || !PathExists(file_)) return std::nullopt;
+Result<std::optional<UnsavedChanges>> UnsavedKeeper::Left() {
+    using Found = std::optional<UnsavedChanges>;
+    if (folder_.empty() || !PathExists(file_)) return Found();
     (void)TakeLock(true);
-    if (hold_ != Hold::Held) return std::nullopt;
-    return ReadUnsavedChanges(file_);
+    if (hold_ != Hold::Held) return Found();
+    if (Found left = ReadUnsavedChanges(file_)) return left;
+    return SetAsideUnreadable();
+}
+
+Error UnsavedKeeper::SetAsideUnreadable() {
+    const std::string unread =
+        "the unsaved changes kept from the last run could not be read (the file is damaged, cut short or "
+        "unreadable), so they cannot be restored";
+    std::string aside = file_ + ".unreadable";
+    for (int n = 2; PathExists(aside); ++n) aside = file_ + ".unreadable." + std::to_string(n);
+    if (const Status moved = RenameFile(file_, aside); !moved) {
+        StopKeeping();
+        return Error{file_, unread +
+                                "; the file stays here, and this run keeps no copy of its own, since it "
+                                "could not be moved aside: " +
+                                moved.error().Text()};
+    }
+    return Error{aside, unread + "; the file is kept under this name"};
 }
 
 void UnsavedKeeper::Forget() {

@@ -29,8 +29,9 @@ class UnsavedKeeper {
     // The copy as the model stands: written when an opened file has unsaved changes, else removed.
     Status Keep(const StrategicData& data);
     // What a run that did not close left; nothing when it left nothing, or the program that left it
-    // still runs.
-    std::optional<UnsavedChanges> Left();
+    // still runs. A copy that cannot be read is moved aside, to be looked at, and the Error says where
+    // it is.
+    Result<std::optional<UnsavedChanges>> Left();
     // Removes the copy, when this program keeps it.
     void Forget();
     // Keeps no copy from now on and leaves the one there is for the next run.
@@ -43,6 +44,10 @@ class UnsavedKeeper {
     // there is taken to offer it; else a copy there is another run's, left alone. The Status says why
     // no copy can be kept, except when another running program keeps it.
     Status TakeLock(bool offering);
+    // Moves the copy, which cannot be read, to a name of its own that says so ("tables.unreadable",
+    // "tables.unreadable.2", ...), out of the way of this run's copy; when it cannot be moved it
+    // stays, and this run keeps none. What the user is told.
+    Error SetAsideUnreadable();
 
     enum class Hold { NotYet, Held, Refused };
     std::string folder_;  // empty: keeps nothing

@@ -217,5 +217,60 @@ TEST_F(UnsavedCopy, ACopyThatCannotBeKeptIsSaid) {
     }
 }
 
+// A copy that cannot be read is said at the next start and moved aside, under a name that says so,
+// out of the way of that run's own; where it cannot be moved it stays, and that run keeps none.
+TEST_F(UnsavedCopy, ACopyThatCannotBeReadIsSaidAndKept) {
+    const std::string unread =
+        ": the unsaved changes kept from the last run could not be read (the file is damaged, cut short or "
+        "unreadable), so they cannot be restored; ";
+    const struct {
+        const char* name;
+        bool setAsideBefore;  // a copy moved aside by an earlier start is there
+        bool moveFails;
+        const char* keptAs;
+        std::string said;
+    } cases[] = {
+        {"cut short", false, false, "tables.unreadable", "the file is kept under this name"},
+        {"beside one set aside before", true, false, "tables.unreadable.2",
+         "the file is kept under this name"},
+        {"that cannot be moved", false, true, "tables",
+         "the file stays here, and this run keeps no copy of its own, since it could not be moved aside: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settingsFile_ = JoinPath(FreshFolder(std::string("-settings-") + c.keptAs), "Brindlewick.conf");
+        StartAgain();
+        OpenCampaign(BuildDemoCampaign());
+        EditTop("77");
+        ASSERT_TRUE(CopyThere(true));
+        std::vector<std::uint8_t> damaged = ReadBytes(Kept());
+        damaged.pop_back();
+        const std::string setAside = JoinPath(ParentFolder(Kept()), "tables.unreadable");
+        if (c.setAsideBefore) WriteBytes(setAside, {'x'});
+
+        StartAgain();
+        WriteBytes(Kept(), damaged);
+        {
+            const FileFaultInjector faults(FileOp::Rename, c.moveFails ? 1 : 0, "tables");
+            EXPECT_FALSE(window_->OfferUnsavedChanges());
+        }
+        const std::string keptAs = JoinPath(ParentFolder(Kept()), c.keptAs);
+        ASSERT_FALSE(dialogs_.Messages().empty());
+        EXPECT_TRUE(dialogs_.Messages().back().starts_with("Error: " + keptAs + unread + c.said))
+            << dialogs_.Messages().back();
+        EXPECT_EQ(ReadBytes(keptAs), damaged);
+        if (c.setAsideBefore) {
+            EXPECT_EQ(ReadBytes(setAside), std::vector<std::uint8_t>{'x'}) << "the earlier one stays";
+        }
+
+        // This run's own changes take the copy's place only where it was moved out of the way.
+        OpenCampaign(BuildDemoCampaign());
+        EditTop("12");
+        QTest::qWait(600);
+        EXPECT_EQ(ReadBytes(keptAs), damaged);
+        EXPECT_EQ(ReadUnsavedChanges(Kept()).has_value(), !c.moveFails);
+    }
+}
+
 }  // namespace
 }  // namespace bw::test
