@@ -153,22 +153,23 @@ bool FileCommands::RefusedByCheck() {
     return true;
 }
 
-void FileCommands::SaveExeChanges() {
-    if (!SaveExeAvailable()) return;
-    if (RefusedByCheck()) return;
-    if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return;
+bool FileCommands::SaveExeChanges() {
+    if (!SaveExeAvailable()) return false;
+    if (RefusedByCheck()) return false;
+    if (dialogs_.AskYesNo(SaveExeQuestion(data_.OpenedPath)) == Answer::No) return false;
     const Result<SaveReport> written = WriteExeTables(data_);
     if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
-        return;
+        return false;
     }
     data_.Dirty = false;
     if (!written->notices.empty()) dialogs_.ShowMessage("Note: " + written->Notice());
+    return true;
 }
 
-void FileCommands::SavePatchFile() {
-    if (!SavePatchAvailable()) return;
-    if (RefusedByCheck()) return;
+std::optional<std::string> FileCommands::SavePatchFile() {
+    if (!SavePatchAvailable()) return std::nullopt;
+    if (RefusedByCheck()) return std::nullopt;
     FileDialogSettings settings;
     settings.filter = kPatchFilter;
     settings.initialFilter = 0;
@@ -177,12 +178,13 @@ void FileCommands::SavePatchFile() {
     settings.pathMustExist = true;
     const std::optional<ChosenFile> chosen = ChooseFileToReplace(
         dialogs_, settings, [this](const std::string& path) { return PatchTargetProblem(path); });
-    if (!chosen) return;
+    if (!chosen) return std::nullopt;
     if (const Status written = WritePatchFile(data_, chosen->path); !written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());
-        return;
+        return std::nullopt;
     }
     data_.Dirty = false;
+    return chosen->path;
 }
 
 std::optional<std::string> FileCommands::PatchTargetProblem(const std::string& path) const {

@@ -63,9 +63,10 @@ class FileCommands {
     // executable: a name like CC4.EXE, the game's executable under any name, or an existing file that
     // is not 11,212 bytes long is refused with the reason, and the dialog comes back with that name. Dirty is
     // cleared only by a write that succeeded; a failed one is shown as "Error: " and the reason. Each does
-    // nothing while it is not available.
-    void SaveExeChanges();
-    void SavePatchFile();
+    // nothing while it is not available. Each tells whether it wrote the tables: Save Patch File gives
+    // the file it wrote.
+    bool SaveExeChanges();
+    std::optional<std::string> SavePatchFile();
     // Closing the window: true when it may close (nothing unsaved, or Yes to the question).
     bool MayClose();
 

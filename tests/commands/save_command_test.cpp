@@ -34,7 +34,8 @@ TEST_P(CheckedSaveTest, DataThatFailsTheCheckIsNotWrittenAndNoDialogIsShown) {
     const auto filesBefore = SnapshotFolder(folder_);
     const StrategicData before = data_;
 
-    patch ? commands_.SavePatchFile() : commands_.SaveExeChanges();
+    EXPECT_FALSE(patch ? commands_.SavePatchFile().has_value() : commands_.SaveExeChanges())
+        << "nothing written";
 
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_EQ(dialogs_.shown[0].kind, Kind::Message);

@@ -249,7 +249,8 @@ void Form1::mnuFileOpen_Click() {
 
 void Form1::ShowOpened(const ScanReport& report) {
     savedTables_ = TablesOf(data_);  // first, as for a save
-    history_.clear();                // the tables were replaced: the steps no longer apply
+    fileTables_ = savedTables_;
+    history_.clear();  // the tables were replaced: the steps no longer apply
     if (!settingsFile_.empty()) {
         const std::vector<std::string> files =
             WithRecentFile(ReadRecentFiles(settingsFile_), data_.OpenedPath);
@@ -560,14 +561,15 @@ void Form1::mnuFile_Click() {
 
 void Form1::mnuFileSavePatch_Click() {
     if (!CommitFocusedField()) return;
-    commands_.SavePatchFile();
+    const std::optional<std::string> written = commands_.SavePatchFile();
+    if (written && SameFile(*written, data_.OpenedPath)) fileTables_ = TablesOf(data_);
     if (!data_.Dirty) MarkSaved();
     ShowFileState();
 }
 
 void Form1::mnuFileSave_Click() {
     if (!CommitFocusedField()) return;
-    commands_.SaveExeChanges();
+    if (commands_.SaveExeChanges()) fileTables_ = TablesOf(data_);
     if (!data_.Dirty) MarkSaved();
     ShowFileState();
 }

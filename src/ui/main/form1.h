@@ -264,6 +264,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     QPointer<ProblemsWindow> problemsWindow_;
     QPointer<ChangesWindow> changesWindow_;
     ExeTables savedTables_{};  // the tables as last opened or saved
+    // The opened file's tables as last read or written, which differ from savedTables_ after a save
+    // into another patch file: what the copy of the unsaved changes is made on.
+    ExeTables fileTables_{};
     QAction* mnuEditLinkMaps_ = nullptr;
     QAction* mnuEditUnlinkMaps_ = nullptr;
 };

@@ -16,7 +16,7 @@ constexpr int kNotKeptMessageMilliseconds = 10000;
 }  // namespace
 
 void Form1::KeepUnsaved() {
-    if (const Status kept = unsaved_.Keep(data_); !kept) {
+    if (const Status kept = unsaved_.Keep(data_, fileTables_); !kept) {
         statusBar()->showMessage(QStringLiteral("The unsaved changes could not be kept for after a crash: ") +
                                      ToQString(kept.error().Text()),
                                  kNotKeptMessageMilliseconds);
@@ -49,12 +49,21 @@ bool Form1::OfferUnsavedChanges() {
                                  " are kept, to be offered again when Brindlewick next starts.");
             return false;
         }
+        // Made again on the file as it is now, which another program may have changed since.
+        const ChangesMadeAgain again = MakeChangesAgain(*left, TablesOf(data_));
         const StepTarget target{SelectedMap(), SelectedDestination(), -1};
         RecordEdit(QStringLiteral("Restore Unsaved Changes"), target, [&] {
-            AssignTables(data_, left->tables);
+            AssignTables(data_, again.tables);
             data_.Dirty = true;
         });
         ShowAfterStep(target);
+        if (again.overwritten > 0) {
+            dialogs_.ShowMessage("The restored changes were made over " +
+                                 (again.overwritten == 1 ? std::string("1 value")
+                                                         : std::to_string(again.overwritten) + " values") +
+                                 " that another program has changed in " + left->openedPath +
+                                 " since. Edit > Undo takes the restore back.");
+        }
     }
     keepUnsaved_.start();
     return true;

@@ -51,14 +51,14 @@ Status UnsavedKeeper::TakeLock(bool offering) {
     return {};
 }
 
-Status UnsavedKeeper::Keep(const StrategicData& data) {
+Status UnsavedKeeper::Keep(const StrategicData& data, const ExeTables& fileTables) {
     if (!data.Dirty || data.OpenedPath.empty()) {
         Forget();
         return {};
     }
     if (Status taken = TakeLock(false); !taken) return taken;
     if (hold_ != Hold::Held) return {};
-    return WriteUnsavedChanges(file_, UnsavedChangesOf(data));
+    return WriteUnsavedChanges(file_, UnsavedChangesOf(data, fileTables));
 }
 
 Result<std::optional<UnsavedChanges>> UnsavedKeeper::Left() {

@@ -26,8 +26,9 @@ class UnsavedKeeper {
     UnsavedKeeper(const UnsavedKeeper&) = delete;
     UnsavedKeeper& operator=(const UnsavedKeeper&) = delete;
 
-    // The copy as the model stands: written when an opened file has unsaved changes, else removed.
-    Status Keep(const StrategicData& data);
+    // The copy as the model stands, made on fileTables (the opened file's tables as last read or
+    // written): written when an opened file has unsaved changes, else removed.
+    Status Keep(const StrategicData& data, const ExeTables& fileTables);
     // What a run that did not close left; nothing when it left nothing, or the program that left it
     // still runs. A copy that cannot be read is moved aside, to be looked at, and the Error says where
     // it is.

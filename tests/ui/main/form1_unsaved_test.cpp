@@ -94,6 +94,102 @@ TEST_F(UnsavedCopy, ARunThatDidNotCloseHasItsChangesOfferedBackAtTheNextStart) {
     EXPECT_FALSE(window_->isWindowModified());
 }
 
+// Restored changes are made again on the file as it is now: what another program changed in it since
+// stays, but where it changed a value the changes changed too, the restored value is taken and a
+// message says how many. A copy of the first version, which keeps nothing of the file, is restored
+// whole.
+TEST_F(UnsavedCopy, RestoredChangesAreMadeAgainOnTheFileAsItIsNow) {
+    const struct {
+        const char* name;
+        bool firstVersion;
+        bool topChangedToo;  // another program also changed the value the changes changed
+    } cases[] = {
+        {"another value changed since", false, false},
+        {"the changed value changed since too", false, true},
+        {"a copy of the first version", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCampaign(BuildDemoCampaign());
+        const ExeTables opened = TablesOf(data_);
+        ASSERT_NE(opened.StrMap[0].Top, 78);
+        EditTop("77");
+        ASSERT_TRUE(CopyThere(true));
+        StartAgain();
+        if (c.firstVersion) {
+            UnsavedChanges kept = *ReadUnsavedChanges(Kept());
+            kept.fileTables.reset();
+            ASSERT_TRUE(WriteUnsavedChanges(Kept(), kept).ok());
+        }
+        ExeTables since = opened;  // another program's save, while this one was not running
+        since.StrArrow[5].Left += 3;
+        if (c.topChangedToo) since.StrMap[0].Top = 78;
+        ASSERT_TRUE(WriteExeTablesTo(ExePath(), since).ok());
+
+        dialogs_.WillAnswer(Answer::Yes);
+        const std::size_t messagesBefore = dialogs_.Messages().size();
+        ASSERT_TRUE(window_->OfferUnsavedChanges());
+        EXPECT_EQ(data_.StrMap[0].Top, 77);
+        EXPECT_EQ(data_.StrArrow[5].Left, (c.firstVersion ? opened : since).StrArrow[5].Left);
+        if (c.topChangedToo) {
+            ASSERT_EQ(dialogs_.Messages().size(), messagesBefore + 1);
+            EXPECT_EQ(dialogs_.Messages().back(),
+                      "The restored changes were made over 1 value that another program has changed in " +
+                          ExePath() + " since. Edit > Undo takes the restore back.");
+        } else {
+            EXPECT_EQ(dialogs_.Messages().size(), messagesBefore);
+        }
+        ASSERT_TRUE(ChooseMenu("mnuEdit", "mnuEditUndo"));
+        EXPECT_EQ(TablesOf(data_), since) << "one step back to the file as it is";
+    }
+}
+
+// The copy is made on the opened file's tables as they are on disk, also after a save: one into
+// another patch file leaves the opened file as it was.
+TEST_F(UnsavedCopy, IsMadeOnTheOpenedFilesTablesAsTheyAreOnDisk) {
+    const struct {
+        const char* name;
+        bool openPatch;       // the file opened is a patch file, saved over by the save
+        const char* savedAs;  // the save: Save Patch File into this file, or Save EXE Changes
+    } cases[] = {
+        {"Save EXE Changes", false, nullptr},
+        {"Save Patch File into another file", false, "other.bwp"},
+        {"Save Patch File into the opened file", true, "opened.bwp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's edit may go
+        OpenCampaign(BuildDemoCampaign());
+        if (c.openPatch) {
+            const std::string patch = JoinPath(folder_, "opened.bwp");
+            dialogs_.WillChoose(ChosenFile{patch, "opened.bwp"});
+            ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+            installLocation_.value = folder_;
+            window_->OpenFile(ChosenFile{patch, "opened.bwp"});
+            ASSERT_EQ(data_.OpenedPath, patch);
+        }
+        EditTop("77");
+        if (c.savedAs == nullptr) {
+            dialogs_.WillAnswer(Answer::Yes);
+            ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSave"));
+        } else {
+            const std::string patch = JoinPath(folder_, c.savedAs);
+            dialogs_.WillChoose(ChosenFile{patch, c.savedAs});
+            if (PathExists(patch)) dialogs_.WillAnswer(Answer::Yes);  // replace it
+            ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+        }
+        ASSERT_TRUE(CopyThere(false)) << "saved";
+        EditTop("78");
+        ASSERT_TRUE(CopyThere(true));
+
+        ExeTables onDisk{};
+        ASSERT_TRUE((c.openPatch ? ReadPatchFileFrom(data_.OpenedPath, onDisk)
+                                 : ReadExeTablesFrom(data_.OpenedPath, onDisk))
+                        .ok());
+        EXPECT_EQ(ReadUnsavedChanges(Kept())->fileTables, std::optional(onDisk));
+    }
+}
+
 TEST_F(UnsavedCopy, ChangesDeclinedAtTheNextStartAreDropped) {
     OpenCampaign(BuildDemoCampaign());
     EditTop("77");
