@@ -382,7 +382,7 @@ QString Form1::MapText(int map) const {
 }
 
 QString Form1::ConnectionText(int from, int to) const {
-    return ArrowText(from) + QStringLiteral(" \u2192 ") + ArrowText(to);
+    return MapText(from) + QStringLiteral(" \u2192 ") + MapText(to);
 }
 
 int Form1::ConnectionRow(int destination) const {

@@ -157,6 +157,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     void RunStep(bool undo);
     // A map as step names write it: its list text ("003 Carrow.btd").
     QString MapText(int map) const;
+    // A connection as step names write it: "003 Carrow.btd → 005 Fenwick.btd".
     QString ConnectionText(int from, int to) const;
     // Commits the numeric field that has the focus in this window, exactly as a click on another
     // control of the window would (the same beep, the same step of the history); false when it

@@ -2,6 +2,8 @@
 // The "Map Connections" frame: the connection list, picking arrows, deleting a connection and the
 // Add Connection dialog.
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -251,7 +253,7 @@ TEST_F(MainWindowConnections, TheDialogOnlyReportsTheChoiceAndTheWindowEntersItA
     EXPECT_EQ(data_.Connections(0, 6), 0);
     QAction* undo = window_->findChild<QAction*>("mnuEditUndo");
     ASSERT_NE(undo, nullptr);
-    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Add Connection 000 \u2192 006"));
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo Add Connection 000 Ashford.btd \u2192 006 Galloway.btd"));
     undo->trigger();
     EXPECT_EQ(TablesOf(data_), campaign.tables);
     EXPECT_EQ(Texts(List("lstConnections")), (std::vector<std::string>{"001 Bellmoor.btd"}));
@@ -284,6 +286,39 @@ TEST_F(MainWindowConnections, WithAGapInTheIndicesAConnectionStandsForTheListPos
     dialogs_.WillAnswer(Answer::Yes);
     Click(Button("cmdDeleteConnection"));
     EXPECT_EQ(data_.Connections(0, 12), kNoConnection);
+}
+
+// A connection's step names its maps as the lists do, also where the map files' indices are not
+// their places in the list.
+TEST_F(MainWindowConnections, AConnectionsStepNamesItsMapsAsTheListsDo) {
+    Campaign campaign = DemoWithConnectionsTo(1);
+    for (std::size_t i = 0; i < campaign.maps.size(); ++i) {
+        campaign.maps[i].records.Header.MapIndex = static_cast<std::uint8_t>(i + 1);
+    }
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        const char* step;
+    } cases[] = {
+        {"Add", [this] { AddConnectionTo(6); }, "Add Connection 001 Ashford.btd \u2192 007 Galloway.btd"},
+        {"Delete",
+         [this] {
+             dialogs_.WillAnswer(Answer::Yes);
+             Click(Button("cmdDeleteConnection"));
+         },
+         "Delete Connection 001 Ashford.btd \u2192 002 Bellmoor.btd"},
+        {"Set Arrow", [this] { PickFromDropDown(Arrows(), 20); },
+         "Set Arrow 020 of 001 Ashford.btd \u2192 002 Bellmoor.btd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous case's edit may go
+        OpenCampaign(campaign);
+        ASSERT_EQ(List("lstMaps")->item(0)->text(), "001 Ashford.btd");
+        c.edit();
+        EXPECT_EQ(window_->findChild<QAction*>("mnuEditUndo")->text().toStdString(),
+                  std::string("&Undo ") + c.step);
+    }
 }
 
 }  // namespace

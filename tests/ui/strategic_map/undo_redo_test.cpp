@@ -48,7 +48,8 @@ TEST_F(UndoRedo, EveryKindOfEditIsTakenBackAndMadeAgainExactly) {
              PressTab(Field("txtArrowHeight"));
          },
          "Edit Height of Arrow 000"},
-        {"arrow picked", [this] { PickFromDropDown(Arrows(), 20); }, "Set Arrow 020 of 000 \u2192 001"},
+        {"arrow picked", [this] { PickFromDropDown(Arrows(), 20); },
+         "Set Arrow 020 of 000 Ashford.btd \u2192 001 Bellmoor.btd"},
         {"connection added",
          [this] {
              WhenModalOpens([](QDialog* dialog) {
@@ -58,13 +59,13 @@ TEST_F(UndoRedo, EveryKindOfEditIsTakenBackAndMadeAgainExactly) {
              Click(Button("cmdAddConnection"));
              Reactivate();
          },
-         "Add Connection 000 \u2192 009"},
+         "Add Connection 000 Ashford.btd \u2192 009 Juniper.btd"},
         {"connection deleted",
          [this] {
              dialogs_.WillAnswer(Answer::Yes);
              Click(Button("cmdDeleteConnection"));
          },
-         "Delete Connection 000 \u2192 001"},
+         "Delete Connection 000 Ashford.btd \u2192 001 Bellmoor.btd"},
         {"tile dragged",
          [this] {
              const QPointF grab = GrabPoint(MapItemKind::Tile, 0);
