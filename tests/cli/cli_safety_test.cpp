@@ -86,7 +86,8 @@ TEST_F(CliSafety, EveryCommandThatReadsALongPatchFileSaysItTookItsFirstBytes) {
     auto bytes = test::ReadBytes(patch_);
     bytes.resize(bytes.size() + 100, 0x5A);
     test::WriteBytes(longer, bytes);
-    const std::string note = "warning: " + longer + " is 11312 bytes long, longer than a patch file (11212 "
+    const std::string note = "warning: " + longer +
+                             " is 11312 bytes long, longer than a patch file (11212 "
                              "bytes): only its first 11212 bytes are read as the tables";
     const struct {
         std::vector<std::string> command;
