@@ -13,8 +13,10 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStatusBar>
+#include <QThreadPool>
 
 #include "campaign_views_fixture.h"
 #include "model/table_blocks.h"
@@ -180,6 +182,13 @@ TEST_F(MapPictureWindow, WhatIsNotAPictureIsRefusedAndAPictureGoneSinceIsSaidBut
 // A picture of any size up to the largest the program decodes is fitted to the screen; one larger than
 // that is refused by the size its file says, before it is decoded.
 TEST(MapPictureFile, ALargePictureIsFittedAndOneTooLargeIsRefusedWithItsSize) {
+    // Qt converts pictures this large on the threads of its global pool, and after such a burst of
+    // threads the sanitizer build's leak check crashes in its own tracer at exit ("Tracer caught signal
+    // 11"): the pool keeps to one thread here, which reads the same pixels.
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    const auto restore =
+        qScopeGuard([threads] { QThreadPool::globalInstance()->setMaxThreadCount(threads); });
     const std::string folder = FreshFolder();
     // One colour, so that the file is small however many pixels it has.
     const auto write = [&folder](const char* name, QSize size, const char* kind) {
