@@ -66,12 +66,9 @@ Result<int> MapNamed(const MapRoster& roster, const std::string& argument) {
     const std::vector<int>& matches = exact.empty() ? caseBlind : exact;
     if (matches.empty()) return none;
     if (matches.size() == 1) return matches.front();
-    std::string names;
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        if (i > 0) names += i + 1 == matches.size() ? " and " : ", ";
-        names += roster.At(matches[i]);
-    }
-    return Error{"", "\"" + argument + "\" names more than one map: " + names +
+    std::vector<std::string> names;
+    for (const int p : matches) names.push_back(roster.At(p));
+    return Error{"", "\"" + argument + "\" names more than one map: " + InWords(names) +
                          "; name it by its index or by its map file's name in its own letter case"};
 }
 
