@@ -67,6 +67,7 @@ Result<int> MapNamed(const MapRoster& roster, const std::string& argument) {
     if (matches.empty()) return none;
     if (matches.size() == 1) return matches.front();
     std::vector<std::string> names;
+    names.reserve(matches.size());
     for (const int p : matches) names.push_back(roster.At(p));
     return Error{"", "\"" + argument + "\" names more than one map: " + InWords(names) +
                          "; name it by its index or by its map file's name in its own letter case"};
