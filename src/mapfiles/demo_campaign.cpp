@@ -216,7 +216,6 @@ Status CheckCampaignWritable(const Campaign& campaign, const std::string& folder
 }
 
 Status WriteCampaign(const Campaign& campaign, const std::string& folder, std::vector<std::string>* written) {
-    if (Status s = CheckCampaignWritable(campaign, folder); !s) return s;
     const CampaignTargets targets = TargetsOf(campaign, folder);
     if (Status s = CreateFolders(targets.maps); !s) return s;
     const auto write = [written](const std::string& path, std::span<const std::uint8_t> bytes) -> Status {

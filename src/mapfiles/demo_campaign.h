@@ -34,15 +34,15 @@ std::vector<std::uint8_t> ExecutableImage(const Campaign& campaign);
 // One map file's bytes: its records followed by its trailing filler.
 std::vector<std::uint8_t> MapFileImage(const CampaignMap& map);
 
-// What keeps WriteCampaign from writing campaign into folder, looked at before anything is written:
+// What would stop WriteCampaign midway, for a caller to look at before it writes or backs up anything:
 // a folder that is no folder or allows no new files (each file is written to a new file beside it
 // and renamed into place), or a target that is no regular file.
 Status CheckCampaignWritable(const Campaign& campaign, const std::string& folder);
 
 // Writes folder/CC4.EXE and folder/Maps/<each map>, creating the folders; a file or the folder that
-// is there under the same name in another letter case is written under its own name. Nothing is
-// written when CheckCampaignWritable refuses. Each file written goes to written when it is given, in
-// the order written, so that a write that fails midway can say which files it changed.
+// is there under the same name in another letter case is written under its own name. Each file
+// written goes to written when it is given, in the order written, so that a write that fails midway
+// can say which files it changed.
 Status WriteCampaign(const Campaign& campaign, const std::string& folder,
                      std::vector<std::string>* written = nullptr);
 
