@@ -7,6 +7,17 @@
 #include "platform/qt/qt_text.h"
 
 namespace bw {
+namespace {
+
+// Whether the lock file says which program holds it, as each one taken does.
+bool NamesAProgram(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    return lock.getLockInfo(&pid, &host, &app);
+}
+
+}  // namespace
 
 UnsavedKeeper::UnsavedKeeper(const std::string& settingsFile) {
     if (settingsFile.empty()) return;
@@ -29,8 +40,15 @@ Status UnsavedKeeper::TakeLock(bool offering) {
     // Held as long as the program runs: only a lock whose program is gone is taken over, never
     // one for its age.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock()) {
+    if (!lock->tryLock() && lock->error() == QLockFile::LockFailedError && !NamesAProgram(*lock)) {
+        // A lock file that names no program (a power cut kept its name but not its bytes) is stale,
+        // whatever its age: Qt removes it only where no running program holds it open.
+        if (lock->removeStaleLockFile()) (void)lock->tryLock();
+    }
+    if (!lock->isLocked()) {
         if (lock->error() == QLockFile::LockFailedError) {
+            if (!NamesAProgram(*lock))
+                return Error{lockFile, "could not take over the lock file, which names no program"};
             hold_ = Hold::Refused;  // another running program keeps the copy
             return {};
         }

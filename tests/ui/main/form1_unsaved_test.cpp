@@ -368,5 +368,52 @@ TEST_F(UnsavedCopy, ACopyThatCannotBeReadIsSaidAndKept) {
     }
 }
 
+// A power cut can leave the lock file with its name but not its bytes (empty, or zeros): it names no
+// running program, so it is taken over, the copy beside it is offered at the next start, and that run
+// keeps its own. One that cannot be taken over is said after a change, as any copy not kept.
+TEST_F(UnsavedCopy, ALockFileThatNamesNoProgramDoesNotHideTheCopy) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> lock;
+    } cases[] = {
+        {"empty", {}},
+        {"zeros", std::vector<std::uint8_t>(40, 0)},
+        {"no number", {'x', '\n', 'y', '\n'}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settingsFile_ = JoinPath(FreshFolder(std::string("-lock-") + c.name), "Brindlewick.conf");
+        StartAgain();
+        OpenCampaign(BuildDemoCampaign());
+        EditTop("77");
+        ASSERT_TRUE(CopyThere(true));
+        window_.reset();  // ended without closing
+        WriteBytes(JoinPath(ParentFolder(Kept()), "lock"), c.lock);
+
+        StartAgain();
+        dialogs_.WillAnswer(Answer::Yes);
+        EXPECT_TRUE(window_->OfferUnsavedChanges());
+        EXPECT_EQ(data_.StrMap[0].Top, 77);
+        EditTop("78");
+        QTest::qWait(600);
+        ASSERT_TRUE(ReadUnsavedChanges(Kept()).has_value());
+        EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 78) << "this run keeps its changes";
+    }
+}
+
+TEST_F(UnsavedCopy, ALockFileThatCannotBeTakenOverIsSaid) {
+    settingsFile_ = JoinPath(FreshFolder("-lock-folder"), "Brindlewick.conf");
+    const std::string lock = JoinPath(JoinPath(ParentFolder(settingsFile_), "Unsaved"), "lock");
+    ASSERT_TRUE(CreateFolders(JoinPath(lock, "in it")).ok());  // a folder, which names no program
+    StartAgain();
+    OpenCampaign(BuildDemoCampaign());
+    EditTop("77");
+    const std::string said = "The unsaved changes could not be kept for after a crash: " + lock + ": ";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->statusBar()->currentMessage().toStdString().starts_with(said); }, 3000))
+        << window_->statusBar()->currentMessage().toStdString();
+    EXPECT_FALSE(PathExists(Kept()));
+}
+
 }  // namespace
 }  // namespace bw::test
