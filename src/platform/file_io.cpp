@@ -623,7 +623,7 @@ namespace {
 
 // Writes the kept bytes of every block back, cuts the file to its old length, and flushes; the file is
 // opened anew when the failure was in closing it.
-Status RestoreBlocks(const std::string& path, File* open, const std::vector<FileBlock>& original,
+Status RestoreBlocks(const std::string& path, File* open, std::span<const FileBlock> original,
                      std::uint64_t originalSize) {
     Result<File> reopened = Error{path, ""};
     if (!open) {
@@ -651,6 +651,11 @@ Error FailedAndRestored(const Error& failure, const Status& restored, const Back
 }
 
 }  // namespace
+
+Status PutBackInPlace(const std::string& path, std::span<const FileBlock> original,
+                      std::uint64_t originalSize) {
+    return RestoreBlocks(path, nullptr, original, originalSize);
+}
 
 std::string SaveReport::Notice() const {
     std::string text;

@@ -235,6 +235,12 @@ struct SaveReport {
 Result<SaveReport> WriteBlocksInPlace(const std::string& path, std::span<const FileBlock> blocks,
                                       std::uint64_t minimumSize);
 
+// Puts a file that was written in place back as it was, as WriteBlocksInPlace does when it fails:
+// writes the bytes of each block back at its offset, cuts the file to originalSize, and flushes. It
+// makes no new file, so it needs no room on a full disk.
+Status PutBackInPlace(const std::string& path, std::span<const FileBlock> original,
+                      std::uint64_t originalSize);
+
 // The backup of a file about to be changed.
 struct Backup {
     std::string path;    // where the copy of the file as it was is ("" for a missing file)

@@ -28,13 +28,14 @@ Result<KeptFile> Keep(const std::string& path) {
     return kept;
 }
 
-// Puts a written file back as it was. A file shorter than the records grew when it was written, so
-// it is replaced whole; a longer one gets its first bytes back in place, the rest having been left
-// alone by the write.
+// Puts a written file back as it was: its first bytes go back in place, the rest having been left
+// alone by the write. A file shorter than the records grew when it was written, so it is also cut back
+// to its old length; no new file is needed for that, so a full disk does not stop it.
 Status PutBack(const KeptFile& kept) {
     if (!kept.existed) return RemoveFile(kept.path);
-    if (kept.start.size() < kBtdRecordsSize) return WriteFileReplacing(kept.path, kept.start);
     const FileBlock block{0, kept.start};
+    if (kept.start.size() < kBtdRecordsSize)
+        return PutBackInPlace(kept.path, std::span(&block, 1), kept.start.size());
     return WriteBlocksInPlace(kept.path, std::span(&block, 1), kBtdRecordsSize).status();
 }
 

@@ -517,6 +517,63 @@ TEST(ApplyLink, ASecondMapFileThatFailsPutsTheFirstBack) {
     EXPECT_GE(steps, 3);
 }
 
+// A full disk from the first write into one file on: what is written in place still takes the bytes
+// it has room for, but a file made from then on gets none.
+class DiskFullFrom final : public FileFaults {
+  public:
+    explicit DiskFullFrom(std::string name) : previous_(SetFileFaults(this)), name_(std::move(name)) {}
+    ~DiskFullFrom() override { SetFileFaults(previous_); }
+    DiskFullFrom(const DiskFullFrom&) = delete;
+    DiskFullFrom& operator=(const DiskFullFrom&) = delete;
+    InjectedFault FaultFor(FileOp op, const std::string& path) override {
+        if (op != FileOp::Write) return {};
+        if (!full_ && path.ends_with(name_)) {
+            full_ = true;
+            return {InjectedFault::Kind::Partial, 10};
+        }
+        return full_ && madeSince_ ? InjectedFault{InjectedFault::Kind::Before, 0, ENOSPC} : InjectedFault{};
+    }
+    void Happened(const FileEvent& event) override {
+        if (full_ && event.kind == FileEvent::Kind::Created) madeSince_ = true;
+    }
+    bool Full() const { return full_; }
+
+  private:
+    FileFaults* previous_;
+    std::string name_;
+    bool full_ = false;
+    bool madeSince_ = false;
+};
+
+// A first map file shorter than its records grows when it is written; when the second one then meets
+// a full disk, the first is put back in place, needing no new file.
+TEST(ApplyLink, AShortFirstMapFileIsPutBackOnAFullDisk) {
+    Opened o = Open(BuildDemoCampaign());
+    const std::string carrow = MapPath(o, "Carrow.btd");
+    std::vector<std::uint8_t> shortCarrow = ReadBytes(carrow);
+    shortCarrow.resize(kBtdLocationsEnd + 40);
+    WriteBytes(carrow, shortCarrow);
+    MapFileCache files;
+    Result<LinkChoice> choice = ProposeLink(o.data, files, kCarrow, kFenwick);
+    ASSERT_TRUE(choice.ok()) << choice.error().reason;
+    Result<LinkEdit> edit = PlanLink(o.data, files, *choice);
+    ASSERT_TRUE(edit.ok()) << edit.error().reason;
+    ASSERT_EQ(edit->files.at(0).before.path, carrow);
+    const std::vector<std::uint8_t> fenwick = ReadBytes(MapPath(o, "Fenwick.btd"));
+
+    Status applied;
+    {
+        const DiskFullFrom full("Fenwick.btd");
+        applied = ApplyLinkEdit(o.data, *edit);
+        ASSERT_TRUE(full.Full());
+    }
+    ASSERT_FALSE(applied.ok());
+    EXPECT_NE(applied.error().Text().find("the map files written were put back"), std::string::npos)
+        << applied.error().Text();
+    EXPECT_EQ(ReadBytes(carrow), shortCarrow);
+    EXPECT_EQ(ReadBytes(MapPath(o, "Fenwick.btd")), fenwick);
+}
+
 TEST(Unlink, RemovesBothConnectionsAndBothExitsAndTheCheckStillPasses) {
     Opened o = Open(BuildDemoCampaign());
     MapFileCache files;
