@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "model/strategic_data.h"
+#include "platform/console.h"
 #include "platform/file_io.h"
 #include "platform/install_location.h"
 #include "platform/qt/field_commit_guard.h"
@@ -15,6 +16,8 @@
 #include "ui/main/form1.h"
 
 int main(int argc, char** argv) {
+    // A save that would take a file past the size limit then fails with a message, as on a full disk.
+    bw::ReportSignalledWritesAsWriteErrors();
     bw::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(bw::kApplicationTitle);
     QGuiApplication::setDesktopFileName("brindlewick");  // the installed desktop entry, for its icon

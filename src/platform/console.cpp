@@ -43,7 +43,7 @@ bool IsConsole(void* handle) {
     return GetConsoleMode(handle, &mode) != 0;
 }
 
-void ReportClosedPipesAsWriteErrors() {}
+void ReportSignalledWritesAsWriteErrors() {}
 
 bool StandardInputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 
@@ -166,7 +166,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
-void ReportClosedPipesAsWriteErrors() { (void)std::signal(SIGPIPE, SIG_IGN); }
+void ReportSignalledWritesAsWriteErrors() {
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+}
 // A terminal takes the UTF-8 as it is.
 void WriteConsolesInUtf16() {}
 

@@ -23,10 +23,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // isatty also says yes for the NUL device and any other character device.
 bool StandardInputIsTerminal();
 
-// Lets a write into a pipe whose reader has gone fail (EPIPE) as any failed write does, so that the
-// program can say so and end with its own status: on POSIX the system's default is to end the process
-// at once by signal (SIGPIPE), silently. Windows has no such signal.
-void ReportClosedPipesAsWriteErrors();
+// Lets a write into a pipe whose reader has gone (EPIPE), or one that would take a file past the
+// limit of file sizes (`ulimit -f`, EFBIG), fail as any failed write does, so that the program can say
+// so, remove its temporary file and end with its own status: on POSIX the system's default is to end
+// the process at once by signal (SIGPIPE, SIGXFSZ), silently. Windows has no such signals.
+void ReportSignalledWritesAsWriteErrors();
 
 // From here on, standard output and standard error write to a console as UTF-16: the program writes
 // UTF-8 to std::cout and std::cerr, which a Windows console would show in its code page (437 or 850:

@@ -336,6 +336,28 @@ TEST_F(CliSafety, TheProgramFailsWhenItsOutputGoesToAClosedPipe) {
               std::string::npos);
 }
 
+// A file that would grow past the limit of file sizes (`ulimit -f`) is a write that fails, as on a full
+// disk: status 2, a message, and no temporary file left, not a silent end by signal. The signal's
+// default is set as a shell gives it, as for the closed pipe.
+TEST(CliDemo, FailsWithAMessageWhereAFileWouldGrowPastTheSizeLimit) {
+    const std::string scratch = test::FreshFolder();
+    const std::string folder = JoinPath(scratch, "game");
+    const std::string err = JoinPath(scratch, "err");
+    const std::string command =
+        "ulimit -f 8; exec '" + std::string(BW_CLI_PATH) + "' demo '" + folder + "' 2>'" + err + "'";
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    const int raw = std::system(command.c_str());
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    const auto written = test::ReadBytes(err);
+    EXPECT_TRUE(std::string(written.begin(), written.end()).starts_with("error: "))
+        << std::string(written.begin(), written.end());
+    for (const auto& [name, bytes] : test::SnapshotFolder(folder)) {
+        EXPECT_FALSE(IsSaveTemporaryName(BaseName(name))) << name << " is left";
+    }
+}
+
 TEST(CliNames, WithControlCharactersStayOnTheirLineEscaped) {
     Campaign c = BuildDemoCampaign();
     c.maps[1].fileName = "Bell\r\nmoor\x1b.btd";
