@@ -74,6 +74,26 @@ std::string MapTextLabel(const std::string& mapFileName) {
     return std::string(kMapTextsFolderName) + "/" + mapFileName + kJsonExtension;
 }
 
+std::vector<std::string> TextsOfMapsGone(const std::vector<std::string>& present,
+                                         const std::set<std::string>& kept) {
+    const auto listed = [&](const std::string& name) {
+        return std::find(present.begin(), present.end(), name) != present.end();
+    };
+    std::vector<std::string> gone;
+    for (const std::string& name : present) {
+        if (kept.count(name) != 0) continue;
+        // A file system that tells no letter case apart keeps a text's old spelling when the text is
+        // written under a new one, and may not let the two names be told for one file (SameFile):
+        // the kept text is then listed only by its old name, and that file is it. Only where both
+        // names are listed is the old one another file.
+        const bool keptText = std::any_of(kept.begin(), kept.end(), [&](const std::string& keptName) {
+            return EqualsIgnoringCase(name, keptName) && !listed(keptName);
+        });
+        if (!keptText) gone.push_back(name);
+    }
+    return gone;
+}
+
 Result<CampaignText> CampaignOfGame(const StrategicData& data) {
     CampaignText campaign;
     campaign.tables.tables = TablesOf(data);
@@ -152,9 +172,9 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
     }
     Result<std::vector<std::string>> present = MapTextNames(mapsFolder);
     if (!present) return present.error();
-    for (const std::string& name : *present) {
+    for (const std::string& name : TextsOfMapsGone(*present, kept)) {
         const std::string path = JoinPath(mapsFolder, name);
-        if (kept.count(name) == 0 && CarriesCampaignFormat(path)) {
+        if (CarriesCampaignFormat(path)) {
             if (Status removed = RemoveFile(path); !removed) return removed.error();
             changes.removed.push_back(std::string(kMapTextsFolderName) + "/" + name);
         }

@@ -3,6 +3,7 @@
 // A campaign's folder of text files: campaign.json, and maps/<map file name>.json for each map file
 // of the roster ("maps/Ashford.btd.json" for Maps/Ashford.btd).
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,16 @@ struct CampaignTextWrite {
 // cannot be made (a map file name that is not valid UTF-8) or a file it goes into is no regular file;
 // the error names that file. A map text of an earlier
 // export (a file of the maps folder carrying the campaign format) whose map is no longer in the
-// roster is removed; any other file is left alone.
+// roster is removed (TextsOfMapsGone); any other file is left alone.
 Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder);
+
+// Which map texts listed in the maps folder after an export's writes (present, as the folder lists
+// them) are no longer the text of a map file of the roster, kept being the names of the texts written
+// or left as they were: the ones an export removes when they carry the campaign format. A name that
+// differs from a kept one only in letter case, where the kept name is not listed itself, is that kept
+// text under its old spelling (a file system that tells no case apart), not one of a map gone.
+std::vector<std::string> TextsOfMapsGone(const std::vector<std::string>& present,
+                                         const std::set<std::string>& kept);
 
 // What reading a campaign's folder gave: the campaign when every file was read without a problem,
 // otherwise each problem found.

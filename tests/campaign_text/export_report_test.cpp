@@ -7,6 +7,7 @@
 #include <set>
 
 #include "campaign_fixture.h"
+#include "campaign_text/campaign_folder.h"
 #include "cli_run.h"
 #include "fixtures.h"
 #include "mapfiles/roster_scan.h"
@@ -126,6 +127,35 @@ TEST(ExportAgainAfterARename, AMapFileRenamedOnlyInLetterCaseKeepsItsTextUnderTh
     EXPECT_EQ(std::find(names.begin(), names.end(), "Ashford.btd.json"), names.end());
     const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
     EXPECT_EQ(imported.status, 0) << imported.err;
+}
+
+// Which texts an export takes for those of maps gone, by what the folder lists after its writes. A file
+// system that tells no letter case apart may list a text written under a new spelling by its old one
+// (where one name's file cannot be told from the other's, as a FAT driver that gives each spelling its
+// own inode number): that text stays. Only where both spellings are listed is the old one another file.
+// The tests cannot make such a folder here, so the decision is tested by itself.
+TEST(ExportAgainAfterARename, TakesATextListedOnlyUnderAnotherSpellingForTheKeptOne) {
+    const struct {
+        const char* name;
+        std::vector<std::string> present;
+        std::set<std::string> kept;
+        std::vector<std::string> gone;
+    } cases[] = {
+        {"a map gone", {"Ashford.btd.json", "Gone.btd.json"}, {"Ashford.btd.json"}, {"Gone.btd.json"}},
+        {"both spellings listed",
+         {"LARKHILL.btd.json", "Larkhill.btd.json"},
+         {"LARKHILL.btd.json"},
+         {"Larkhill.btd.json"}},
+        {"the old spelling listed only", {"Larkhill.btd.json"}, {"LARKHILL.btd.json"}, {}},
+        {"the old spelling listed only, beside a map gone",
+         {"Gone.btd.json", "Larkhill.btd.json"},
+         {"LARKHILL.btd.json"},
+         {"Gone.btd.json"}},
+        {"the new spelling listed only", {"LARKHILL.btd.json"}, {"LARKHILL.btd.json"}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextsOfMapsGone(c.present, c.kept), c.gone) << c.name;
+    }
 }
 
 const ExportAgainCase kExportAgainCases[] = {
