@@ -108,7 +108,8 @@ Result<CampaignText> CampaignOfGame(const StrategicData& data) {
     return campaign;
 }
 
-Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder) {
+Status WriteCampaignText(const CampaignText& campaign, const std::string& folder,
+                         CampaignTextWrite& changes) {
     const std::string mapsFolder = JoinPath(folder, kMapTextsFolderName);
     // Every text is made and every file it goes into looked at before the first file is touched, so
     // that what cannot be written leaves the folder of an earlier export as it was.
@@ -145,7 +146,7 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
     }
 
     if (Status made = CreateFolders(mapsFolder); !made) return made.error();
-    CampaignTextWrite changes;
+    changes = {};
     std::set<std::string> kept;
     Result<std::vector<std::string>> before = MapTextNames(mapsFolder);
     if (!before) return before.error();
@@ -182,7 +183,7 @@ Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const 
     Result<bool> written = WriteTextFile(campaignPath, campaignText);
     if (!written) return written.error();
     if (*written) changes.written.push_back(kCampaignFileName);
-    return changes;
+    return {};
 }
 
 Result<CampaignTextRead> ReadCampaignText(const std::string& folder) {

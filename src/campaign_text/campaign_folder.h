@@ -49,8 +49,9 @@ struct CampaignTextWrite {
 // cannot be made (a map file name that is not valid UTF-8) or a file it goes into is no regular file;
 // the error names that file. A map text of an earlier
 // export (a file of the maps folder carrying the campaign format) whose map is no longer in the
-// roster is removed (TextsOfMapsGone); any other file is left alone.
-Result<CampaignTextWrite> WriteCampaignText(const CampaignText& campaign, const std::string& folder);
+// roster is removed (TextsOfMapsGone); any other file is left alone. What it changed goes to changes
+// as it goes, so that a write that fails midway (a full disk) can say which files it had changed.
+Status WriteCampaignText(const CampaignText& campaign, const std::string& folder, CampaignTextWrite& changes);
 
 // Which map texts listed in the maps folder after an export's writes (present, as the folder lists
 // them) are no longer the text of a map file of the roster, kept being the names of the texts written

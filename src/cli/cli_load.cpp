@@ -108,4 +108,8 @@ bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& g
         err);
 }
 
+std::string WrittenBeforeIt(const std::vector<std::string>& files) {
+    return "; written before it: " + EscapeControlCharacters(InWords(files));
+}
+
 }  // namespace bw::cli

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Loading the FILE argument of the subcommands, as File > Open would, and the checks the folder
-// arguments share.
+// Loading the FILE argument of the subcommands, as File > Open would, the checks the folder
+// arguments share, and what a write that failed midway adds to its error.
 
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli.h"
 #include "mapfiles/roster_scan.h"
@@ -46,5 +47,9 @@ bool SaidMapFilesUnreadable(const ScanReport& report, const std::string& gameFol
 // Whether a command that writes tables after checking them must refuse: the check sees only the map
 // files that can be read, so with one unreadable it could pass for want of it. Says why on err.
 bool RefusedForUnreadableMapFiles(const ScanReport& report, const std::string& gameFolder, std::ostream& err);
+
+// What the error of a write that failed midway (a full disk) adds, files being what it had written
+// before it, in order: "; written before it: A, B and C", the names escaped as on err.
+std::string WrittenBeforeIt(const std::vector<std::string>& files);
 
 }  // namespace bw::cli

@@ -81,9 +81,7 @@ int WriteDemo(const DemoOptions& options, CliContext& cli) {
                                   : path + " (the file it replaced is kept in " + backup->second + ")");
         }
         cli.err << "error: " << EscapeControlCharacters(s.error().Text())
-                << (changed.empty() ? "; nothing was written"
-                                    : "; written before it: " + EscapeControlCharacters(InWords(changed)))
-                << '\n';
+                << (changed.empty() ? "; nothing was written" : WrittenBeforeIt(changed)) << '\n';
         return kExitReadFailure;
     }
     cli.out << "Wrote " << kExeName << " and " << campaign.maps.size() << " map files into "

@@ -60,12 +60,18 @@ int Export(const ExportOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(campaign.error().Text()) << '\n';
         return kExitReadFailure;
     }
-    Result<CampaignTextWrite> changes = WriteCampaignText(*campaign, options.out);
-    if (!changes) {
-        cli.err << "error: " << EscapeControlCharacters(changes.error().Text()) << '\n';
+    CampaignTextWrite changes;
+    if (Status written = WriteCampaignText(*campaign, options.out, changes); !written) {
+        // A failure midway (a full disk) leaves part of the text written: which part.
+        cli.err << "error: " << EscapeControlCharacters(written.error().Text())
+                << (changes.written.empty() ? "" : WrittenBeforeIt(changes.written));
+        if (!changes.removed.empty()) {
+            cli.err << "; removed before it: " << EscapeControlCharacters(InWords(changes.removed));
+        }
+        cli.err << '\n';
         return kExitReadFailure;
     }
-    ReportChanges(*changes, EscapeControlCharacters(options.out), cli.out);
+    ReportChanges(changes, EscapeControlCharacters(options.out), cli.out);
     return kExitPass;
 }
 

@@ -266,5 +266,50 @@ INSTANTIATE_TEST_SUITE_P(Spoiled, FailedExport, ::testing::ValuesIn(kFailedExpor
                              return std::string(c.param.name);
                          });
 
+// A write that fails midway (a full disk) says which text files were written, and removed, before it,
+// as demo does.
+TEST(ExportThatFailsMidway, NamesTheTextFilesWrittenBeforeIt) {
+    const struct {
+        const char* failing;   // the file whose write fails
+        bool aTextOfAMapGone;  // the folder holds the text of a map that is not in the roster
+        std::string said;      // what ends the message, after the reason
+        std::string alsoSaid;  // a part of it
+    } cases[] = {
+        {"Ashford.btd.json", false, "\n", ""},
+        {"Carrow.btd.json", false, "; written before it: maps/Ashford.btd.json and maps/Bellmoor.btd.json\n",
+         ""},
+        {kCampaignFileName, true, "; removed before it: maps/Gone.btd.json\n",
+         "; written before it: maps/Ashford.btd.json, maps/Bellmoor.btd.json, "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        const std::string root = test::FreshFolder(std::to_string(&c - cases));
+        const std::string exe = JoinPath(JoinPath(root, "game"), "CC4.EXE");
+        const std::string text = JoinPath(root, "text");
+        const std::string maps = JoinPath(text, "maps");
+        ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), JoinPath(root, "game")).ok());
+        if (c.aTextOfAMapGone) {
+            ASSERT_TRUE(CreateFolders(maps).ok());
+            const std::string gone = std::string(R"({"format": ")") + kCampaignFormat + "\"}\n";
+            test::WriteBytes(JoinPath(maps, "Gone.btd.json"),
+                             std::vector<std::uint8_t>(gone.begin(), gone.end()));
+        }
+        CliRun run;
+        {
+            const test::FileFaultInjector full(FileOp::Write, 1, c.failing,
+                                               {InjectedFault::Kind::Partial, 10});
+            run = RunCliInProcess({"export", exe, "--out", text});
+            ASSERT_TRUE(full.Fired());
+        }
+        EXPECT_EQ(run.status, 2);
+        const std::string failed =
+            "error: " + JoinPath(c.failing == kCampaignFileName ? text : maps, c.failing) + ": ";
+        EXPECT_TRUE(run.err.starts_with(failed)) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.said)) << run.err;
+        EXPECT_NE(run.err.find(c.alsoSaid), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace bw
