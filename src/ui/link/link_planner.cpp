@@ -111,10 +111,13 @@ ArrowSize InUseSize(const StrategicData& data, bool horizontal) {
         ->first;
 }
 
-// value moved into 0..last; 0 when even that does not fit (a size larger than the screen).
+}  // namespace
+
 std::int64_t IntoScreen(std::int64_t value, std::int64_t last) {
     return std::max<std::int64_t>(0, std::min(value, last));
 }
+
+namespace {
 
 // The gap between the two arrows of a pair, across the line between the maps.
 constexpr std::int64_t kPairGap = 2;

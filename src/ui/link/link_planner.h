@@ -75,6 +75,9 @@ std::string ProposedExitName(const MapRoster& roster, int other);
 // The exit of file's map to other when the user picks slot: an exit there already keeps its name,
 // any other slot gets the proposed name; the tile is the slot's own.
 ExitChoice ExitChoiceForSlot(const StrategicData& data, const ListedMapFile& file, int other, int slot);
+// value moved into 0..last, a place on the screen for a rectangle whose last Left (or Top) is last;
+// 0 when even that does not fit (a size larger than the screen).
+std::int64_t IntoScreen(std::int64_t value, std::int64_t last);
 // The arrow for the connection from -> to, with the rectangle to give it: the one the table holds
 // when it is a real one (Width and Height at least 2); an unused one (a dot, typically 0, 0, 1 x 1)
 // is placed between the two maps instead, centred on the point between their hotspots and kept inside

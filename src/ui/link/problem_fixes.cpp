@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "ui/main/connections.h"
 #include "ui/strategic_map/problems.h"
+#include "ui/strategic_map/strategic_scene.h"
 
 namespace bw {
 
@@ -178,14 +179,18 @@ void AddPlacementFix(const StrategicData& data, const CheckFinding& finding, std
 }  // namespace
 
 StrRecord InsideScreen(StrRecord r) {
-    r.Left = std::clamp(r.Left, 0, 800);
-    r.Top = std::clamp(r.Top, 0, 600);
     r.Width = std::max(r.Width, 1);
     r.Height = std::max(r.Height, 1);
+    // The whole rectangle, as Link Maps places an arrow: its corner alone on the screen could leave
+    // the rest of it off the edge.
+    r.Left = static_cast<std::int32_t>(IntoScreen(r.Left, std::int64_t{kScreenWidth} - r.Width));
+    r.Top = static_cast<std::int32_t>(IntoScreen(r.Top, std::int64_t{kScreenHeight} - r.Height));
     return r;
 }
 
-Hotspot InsideScreen(Hotspot h) { return Hotspot{std::clamp(h.X, 0, 800), std::clamp(h.Y, 0, 600)}; }
+Hotspot InsideScreen(Hotspot h) {
+    return Hotspot{std::clamp(h.X, 0, kScreenWidth), std::clamp(h.Y, 0, kScreenHeight)};
+}
 
 bool IsHalfMadeLink(const CheckFinding& finding) {
     return finding.rule == CheckRule::ExitWithoutArrow || finding.rule == CheckRule::NoArrowBack ||

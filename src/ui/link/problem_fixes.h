@@ -40,8 +40,9 @@ bool IsHalfMadeLink(const CheckFinding& finding);
 // left out and its reason added to skipped.
 LinkEdit FixAllLinks(const StrategicData& data, std::vector<std::string>& skipped);
 
-// A rectangle moved inside the strategic screen as the check wants it: Left 0..800, Top 0..600,
-// Width and Height at least 1; a hotspot likewise.
+// A rectangle moved inside the strategic screen: Width and Height at least 1, and the whole of it on
+// the 800 x 600 screen (Left up to 800 - Width, Top up to 600 - Height), at 0 where it is larger than
+// the screen; the check wants only its corner there. A hotspot moved into 0..800, 0..600.
 StrRecord InsideScreen(StrRecord r);
 Hotspot InsideScreen(Hotspot h);
 

@@ -133,6 +133,39 @@ TEST_P(EveryFinding, HasAFixThatMendsIt) {
 INSTANTIATE_TEST_SUITE_P(Rules, EveryFinding, ::testing::ValuesIn(kFixCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// "Move ... inside the screen" puts the whole rectangle on the 800 x 600 screen, not its corner alone;
+// one larger than the screen goes to its edge at 0. What it gives passes the check.
+TEST(ProblemFixes, MoveTheWholeRectangleInsideTheScreen) {
+    const struct {
+        const char* name;
+        StrRecord from;
+        StrRecord to;
+    } cases[] = {
+        {"past the right edge", PlacedRecord(1000, 40, 24, 16), PlacedRecord(776, 40, 24, 16)},
+        {"below the bottom", PlacedRecord(40, 700, 24, 16), PlacedRecord(40, 584, 24, 16)},
+        {"corner on the edge, the rest past it", PlacedRecord(800, 600, 30, 20),
+         PlacedRecord(770, 580, 30, 20)},
+        {"above and left of the screen", PlacedRecord(-5, -9, 24, 16), PlacedRecord(0, 0, 24, 16)},
+        {"wider and taller than the screen", PlacedRecord(100, 50, 900, 700), PlacedRecord(0, 0, 900, 700)},
+        {"without a size", PlacedRecord(900, 650, 0, -3), PlacedRecord(799, 599, 1, 1)},
+        {"on the screen already", PlacedRecord(10, 20, 24, 16), PlacedRecord(10, 20, 24, 16)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StrRecord moved = InsideScreen(c.from);
+        EXPECT_EQ(moved, c.to) << moved.Left << ", " << moved.Top << ", " << moved.Width << " x "
+                               << moved.Height;
+        Campaign campaign = BuildDemoCampaign();
+        campaign.tables.StrArrow[7] = moved;
+        campaign.tables.StrMap[4] = moved;
+        campaign.tables.Hotspots[4] = Hotspot{moved.Left, moved.Top};
+        StrategicData data;
+        AssignTables(data, campaign.tables);
+        data.ExitLinks.cells.fill(kNoExit);  // no map file: only the tables are checked
+        EXPECT_EQ(CheckStrategicData(data), "");
+    }
+}
+
 // A map with nine connections, the most one can have, is offered no fix that adds a tenth.
 TEST(ProblemFixes, AddNoConnectionToAMapThatHasTheMostItCanHave) {
     Campaign campaign = BuildDemoCampaign();

@@ -179,7 +179,7 @@ TEST_F(ProblemsList, AFixStartsFromTheNumberStillInItsFieldAndMendsTheProblemCho
         TypeInto(Field("txtMapLeft"), "300");
         way.fix(0);
         EXPECT_EQ(data_.StrMap[0].Left, 300) << "the typed Left is kept";
-        EXPECT_EQ(data_.StrMap[0].Top, 600);
+        EXPECT_EQ(data_.StrMap[0].Top, 600 - data_.StrMap[0].Height) << "the whole tile on the screen";
         ASSERT_EQ(Problems(), (std::vector<std::string>{"Invalid size for STRMAP 4"}));
 
         Reactivate();
