@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 
 namespace bw {
 
@@ -98,7 +99,9 @@ void TextListWindow::ShowRows(const std::vector<std::string>& texts, const QIcon
     const int row = list_->currentRow();
     list_->clear();
     for (const std::string& text : texts) {
-        auto* item = new QListWidgetItem(icon, ToQString(text));
+        // A control character of a name (a line break in a map file's name) is shown as the command
+        // line prints it, so that it splits no row, nor a line Copy or Copy All gives, in two.
+        auto* item = new QListWidgetItem(icon, ToQString(EscapeControlCharacters(text)));
         item->setToolTip(item->text());  // the whole text, also where the window cuts it
         list_->addItem(item);
     }

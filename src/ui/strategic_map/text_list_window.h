@@ -58,8 +58,9 @@ class TextListWindow : public QWidget {
     // before Copy and Copy All.
     virtual void AddMenuEntries(QMenu& menu, QListWidgetItem* item);
 
-    // Shows the rows, or emptyText in place of an empty list. Rows equal to those shown stay as they
-    // are; new ones keep the selected row's place, so that working down a list keeps it.
+    // Shows the rows, or emptyText in place of an empty list, each control character of a row written
+    // as an escape (\n, \r, \x1b), as the command line prints it. Rows equal to those shown stay as
+    // they are; new ones keep the selected row's place, so that working down a list keeps it.
     void ShowRows(const std::vector<std::string>& texts, const QIcon& icon, const QString& emptyText);
     // A button of the window's own, in a row under the list, after those added before it.
     QPushButton* AddButton(const QString& text, const QString& name);

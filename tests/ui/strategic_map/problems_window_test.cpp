@@ -86,6 +86,49 @@ TEST_F(ProblemsList, CtrlCCopiesTheSelectedProblemAndCopyAllEveryOneALineEach) {
     EXPECT_EQ(problemsWindow_->Status()->currentMessage(), "Copied 2 problems");
 }
 
+// A map file's name that holds a control character is shown and copied escaped, as the command line
+// prints it, so that a line break in it splits no row (nor a copied line) in two; the Unsaved Changes
+// window, a list of the same kind, shows it so too.
+TEST_F(ProblemsList, ControlCharactersOfANameAreEscapedInTheRowsAndWhatIsCopied) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } names[] = {
+        {"Ash\nford.btd", "Ash\\nford.btd"},
+        {"Ash\rford.btd", "Ash\\rford.btd"},
+        {"Ash\x1b[7mford.btd", "Ash\\x1b[7mford.btd"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.shown);
+        Campaign campaign = BuildDemoCampaign();
+        campaign.maps[0].fileName = n.name;
+        campaign.maps[0].records.Locations[3].TypeCode = kExitLocationType;
+        campaign.maps[0].records.Locations[3].Destination = 99;
+        if (data_.Dirty) dialogs_.WillAnswer(Answer::Yes);  // the previous name's edit may go
+        OpenCampaign(campaign);
+        if (problemsWindow_ == nullptr) {
+            ASSERT_NE(OpenProblemsWindow(), nullptr);
+            ASSERT_NE(OpenChangesWindow(), nullptr);
+        }
+        const std::string shown = std::string("000 ") + n.shown;
+        const std::string row = "Invalid destination map 99 for BTD link from " + shown + " via VL3";
+        EXPECT_EQ(Problems(), std::vector<std::string>{row});
+        problemsWindow_->List()->setCurrentRow(0);
+        problemsWindow_->findChild<QAction*>("mnuCopy")->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), row);
+        problemsWindow_->findChild<QAction*>("mnuCopyAllProblems")->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), row + "\n");
+
+        Reactivate();
+        const std::string left = std::to_string(data_.StrMap[0].Left);
+        ClickListRow(List("lstMaps"), 0);
+        TypeInto(Field("txtMapLeft"), "61");
+        PressTab(Field("txtMapLeft"));
+        EXPECT_EQ(Texts(changesWindow_->List()),
+                  std::vector<std::string>{shown + ": Left " + left + " -> 61"});
+    }
+}
+
 // The road the user takes on the demo campaign: a link back deleted shows up as a problem, a
 // double-click on it selects the map and the link, and Undo takes the deletion back.
 TEST_F(ProblemsList, ADeletedLinkBackAppearsLeadsToItsMapAndGoesAgainOnUndo) {
