@@ -330,6 +330,7 @@ void Form1::RefreshMapList() {
 }
 
 void Form1::ShowMapList(const ScanReport& report, bool warn) {
+    lastScan_ = report;  // first: the View menu's windows read it when they follow the new list
     {
         const QSignalBlocker maps(ui->lstMaps);
         const QSignalBlocker connections(ui->lstConnections);
@@ -361,7 +362,6 @@ void Form1::ShowMapList(const ScanReport& report, bool warn) {
         ShowArrow(-1);
         ui->cmdDeleteConnection->setEnabled(false);
     }
-    lastScan_ = report;
     if (warn) commands_.ShowScanWarnings(report);
 }
 

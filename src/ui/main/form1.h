@@ -176,6 +176,7 @@ class Form1 : public QMainWindow, private CampaignHost {
     int SelectedMap() const override;  // -1 when none
     int SelectedDestination() const override;
     int ShownArrow() const override;
+    const std::vector<std::string>& UnreadMapFiles() const override { return lastScan_.unreadable; }
     bool Pick(const MapPick& pick) override;
     bool CommitField() override { return CommitFocusedField(/*fromOtherWindow=*/true); }
     void CommitMove(const Move& move) override;

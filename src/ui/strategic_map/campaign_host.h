@@ -5,6 +5,7 @@
 // handlers and commits.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -28,6 +29,10 @@ class CampaignHost {
     virtual int SelectedMap() const = 0;          // a map list position, -1 for none
     virtual int SelectedDestination() const = 0;  // the selected connection's map, -1 for none
     virtual int ShownArrow() const = 0;           // the arrow the arrow fields show, -1 for none
+    // What the last scan of the map files could not read (a map file, a missing Maps folder), one
+    // line each in the words of the scan's warning and of a save's refusal: no save goes ahead while
+    // there is one, since the check cannot pass for want of them.
+    virtual const std::vector<std::string>& UnreadMapFiles() const = 0;
 
     // Selects what the pick names as the user would by clicking in the main window: the map in the
     // map list, then its connection, or for an arrow a connection that uses it. The numeric field

@@ -34,12 +34,14 @@ ProblemsWindow::ProblemsWindow(CampaignHost& host, QWidget* parent)
 
 void ProblemsWindow::Refresh() {
     std::vector<CheckFinding> findings = ProblemFindings(host_.Data());
-    std::vector<std::string> texts;
-    texts.reserve(findings.size());
-    for (const CheckFinding& f : findings) texts.push_back(FindingMessage(f, host_.Data().Roster));
     const bool loaded = TablesLoaded(host_.Data());
-    setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(findings.size())
-                          : QStringLiteral("Problems"));
+    // A map file the check cannot read keeps every save back as a finding does; it comes first.
+    std::vector<std::string> texts;
+    if (loaded) texts = host_.UnreadMapFiles();
+    unreadRows_ = texts.size();
+    texts.reserve(texts.size() + findings.size());
+    for (const CheckFinding& f : findings) texts.push_back(FindingMessage(f, host_.Data().Roster));
+    setWindowTitle(loaded ? QStringLiteral("Problems (%1)").arg(texts.size()) : QStringLiteral("Problems"));
     // An empty list says why it is empty.
     shown_ = std::move(findings);
     ShowRows(texts, errorIcon_,
@@ -49,15 +51,20 @@ void ProblemsWindow::Refresh() {
 }
 
 void ProblemsWindow::ShowButtons() {
-    const int row = List()->currentRow();
-    fix_->setEnabled(row >= 0 && row < static_cast<int>(shown_.size()));
+    fix_->setEnabled(FindingOfRow(List()->currentRow()) != nullptr);
     fixAll_->setEnabled(std::any_of(shown_.begin(), shown_.end(), IsHalfMadeLink));
 }
 
+const CheckFinding* ProblemsWindow::FindingOfRow(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) < unreadRows_) return nullptr;
+    const std::size_t at = static_cast<std::size_t>(row) - unreadRows_;
+    return at < shown_.size() ? &shown_[at] : nullptr;
+}
+
 std::optional<CheckFinding> ProblemsWindow::SelectedFinding() const {
-    const int row = List()->currentRow();
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return std::nullopt;
-    return shown_[static_cast<std::size_t>(row)];
+    const CheckFinding* finding = FindingOfRow(List()->currentRow());
+    if (finding == nullptr) return std::nullopt;
+    return *finding;
 }
 
 std::vector<ProblemFix> ProblemsWindow::SelectedFixes() const {
@@ -100,8 +107,7 @@ void ProblemsWindow::cmdFix_Click() {
 void ProblemsWindow::cmdFixAllLinks_Click() { host_.FixAllLinks(); }
 
 void ProblemsWindow::Activate(int row) {
-    if (row < 0 || row >= static_cast<int>(shown_.size())) return;
-    host_.Pick(TargetOfProblem(host_.Data(), shown_[static_cast<std::size_t>(row)]));
+    if (const CheckFinding* finding = FindingOfRow(row)) host_.Pick(TargetOfProblem(host_.Data(), *finding));
 }
 
 }  // namespace bw

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Problems window: what the consistency check finds, kept up to date by the main window that
-// owns it. Double-clicking a problem (or Enter) selects the map, connection or arrow it names; Fix
-// and the right-click menu apply what would mend it.
+// owns it, after the map files the check cannot read (which keep every save back too). Double-clicking a
+// problem (or Enter) selects the map, connection or arrow it names; Fix and the right-click menu apply what
+// would mend it.
 
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ class ProblemsWindow final : public TextListWindow {
     void AddMenuEntries(QMenu& menu, QListWidgetItem* item) override;
 
   private:
+    // The finding a row shows; none for a row of a map file the check cannot read, or past the end.
+    const CheckFinding* FindingOfRow(int row) const;
     // The selected problem; none without a selection.
     std::optional<CheckFinding> SelectedFinding() const;
     // Applies the finding's fix of that label (empty: its first), worked out only once the main
@@ -49,7 +52,8 @@ class ProblemsWindow final : public TextListWindow {
     QPushButton* fixAll_;
     // Looked up once: the style finds it among the icon themes' files, which takes milliseconds.
     QIcon errorIcon_;
-    std::vector<CheckFinding> shown_;  // a row's finding, by row
+    std::size_t unreadRows_ = 0;       // the first rows: map files the check cannot read
+    std::vector<CheckFinding> shown_;  // the findings of the rows after those, in order
 };
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 // The Problems window with the main window: the check's findings kept up to date, and a double-click
 // that takes the user to what a finding names.
 
+#include <filesystem>
 #include <functional>
 
 #include <QAction>
@@ -17,7 +18,10 @@
 
 #include "campaign_views_fixture.h"
 #include "check/consistency_check.h"
+#include "commands/file_commands.h"
+#include "fixtures.h"
 #include "model/table_blocks.h"
+#include "ui/link/problem_fixes.h"
 #include "ui/main/window_places.h"
 #include "ui/strategic_map/problems.h"
 
@@ -293,6 +297,61 @@ TEST_F(ProblemsList, AnEmptyListSaysWhyAndEveryProblemIsShownWhole) {
     EXPECT_FALSE(empty->isVisible());
     EXPECT_TRUE(problemsWindow_->EmptyText().isEmpty());
     ExpectEveryRowWhole(problemsWindow_->List());
+}
+
+// While a map file cannot be read (or there is no Maps folder) every save refuses, so the list never
+// says the check passes: each file the check cannot read is a row of its own at the top, in the words
+// of the save's refusal, counted in the title, with no fix but being copied.
+TEST_F(ProblemsList, AMapFileTheCheckCannotReadIsAProblemAtTheTop) {
+    const struct {
+        const char* name;
+        void (*spoil)(const std::string& folder);
+    } cases[] = {
+        {"a map file too short",
+         [](const std::string& folder) {
+             WriteBytes(JoinPath(JoinPath(folder, "Maps"), "Zed.btd"), std::vector<std::uint8_t>(100, 0));
+         }},
+        {"no Maps folder",
+         [](const std::string& folder) {
+             std::filesystem::rename(JoinPath(folder, "Maps"), JoinPath(folder, "Maps gone"));
+         }},
+    };
+    ASSERT_NE(OpenProblemsWindow(), nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool withFinding : {false, true}) {
+            Campaign campaign = BuildDemoCampaign();
+            if (withFinding) campaign.tables.StrMap[4].Width = 0;
+            folder_ = WriteCampaignFixture(campaign);
+            c.spoil(folder_);
+            window_->OpenFile(ChosenFile{ExePath(), "CC4.EXE"});
+            const std::size_t shown = dialogs_.Messages().size();  // the scan's warning
+            ASSERT_TRUE(ChooseMenu("mnuFile", "mnuFileSavePatch"));
+            ASSERT_EQ(dialogs_.Messages().size(), shown + 1);
+            const std::string refusal = dialogs_.Messages().back();
+            const std::string head = std::string("Error: ") + kMapFilesUnreadableMessage + "\r\n";
+            ASSERT_EQ(refusal.rfind(head, 0), 0u) << refusal;
+            std::vector<std::string> rows{refusal.substr(head.size())};
+            if (withFinding) rows.push_back("Invalid size for STRMAP 4");
+            EXPECT_EQ(Problems(), rows);
+            EXPECT_EQ(problemsWindow_->windowTitle().toStdString(),
+                      "Problems (" + std::to_string(rows.size()) + ")");
+            EXPECT_TRUE(problemsWindow_->EmptyText().isEmpty());
+
+            problemsWindow_->List()->setCurrentRow(0);
+            EXPECT_FALSE(problemsWindow_->FixButton()->isEnabled());
+            EXPECT_TRUE(problemsWindow_->SelectedFixes().empty());
+            DoubleClickProblem(0);  // names nothing to go to
+            if (withFinding) {
+                problemsWindow_->List()->setCurrentRow(1);
+                EXPECT_TRUE(problemsWindow_->FixButton()->isEnabled());
+                ASSERT_FALSE(problemsWindow_->SelectedFixes().empty());
+                EXPECT_EQ(problemsWindow_->SelectedFixes().front().label,
+                          FixesFor(data_, ProblemFindings(data_).at(0)).front().label);  // STRMAP 4's
+            }
+            Reactivate();
+        }
+    }
 }
 
 // More problems than the window has rows for: the list scrolls, and the longest still fits beside
