@@ -13,9 +13,10 @@ Answer FakeDialogs::AskYesNo(const std::string& text) {
         ADD_FAILURE() << "unscripted question: " << text;
         return Answer::No;
     }
-    const Answer answer = answers_.front();
+    const ScriptedAnswer scripted = answers_.front();
     answers_.pop_front();
-    return answer;
+    if (scripted.meanwhile) scripted.meanwhile();
+    return scripted.answer;
 }
 
 std::optional<ChosenFile> FakeDialogs::ChooseFileToOpen(const FileDialogSettings& settings) {

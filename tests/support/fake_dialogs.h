@@ -4,8 +4,10 @@
 // An unscripted question or file dialog fails the test (and answers No / cancels).
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialogs.h"
@@ -21,8 +23,11 @@ class FakeDialogs final : public Dialogs {
         FileDialogSettings settings;  // for file dialogs
     };
 
-    // Script: answers for the next questions, in order.
-    void WillAnswer(Answer answer) { answers_.push_back(answer); }
+    // Script: answers for the next questions, in order; meanwhile, when given, runs while the question
+    // stands open (another program at work then), before it is answered.
+    void WillAnswer(Answer answer, std::function<void()> meanwhile = {}) {
+        answers_.push_back({answer, std::move(meanwhile)});
+    }
     // Script: the next file dialog (open or save) returns this choice; nullopt cancels it.
     void WillChoose(std::optional<ChosenFile> chosen) { choices_.push_back(std::move(chosen)); }
 
@@ -43,7 +48,11 @@ class FakeDialogs final : public Dialogs {
     bool ended = false;
 
   private:
-    std::deque<Answer> answers_;
+    struct ScriptedAnswer {
+        Answer answer;
+        std::function<void()> meanwhile;
+    };
+    std::deque<ScriptedAnswer> answers_;
     std::deque<std::optional<ChosenFile>> choices_;
 };
 

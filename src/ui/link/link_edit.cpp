@@ -129,6 +129,21 @@ std::string MapFilesQuestion(const LinkEdit& edit) {
            InWords(names) + " at once (a map file is not part of Undo). Go ahead?";
 }
 
+std::string MapFileChangedMessage(const std::string& path) {
+    return path +
+           " was changed by another program since it was read. Nothing was written, so that change is "
+           "kept; the map files are scanned again to show them as they are.";
+}
+
+Status MapFilesAsRead(const LinkEdit& edit) {
+    for (const MapFileChange& file : edit.files) {
+        const Result<BtdRecords> now = ReadBtdRecords(file.before.path);
+        if (!now) return now.error();
+        if (*now != file.before.records) return Error{"", MapFileChangedMessage(file.before.path)};
+    }
+    return {};
+}
+
 Result<SaveReport> WriteLinkFiles(StrategicData& data, const LinkEdit& edit,
                                   const std::function<Status()>& alsoWrite) {
     std::vector<MapFileToWrite> writes;

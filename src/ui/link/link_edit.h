@@ -75,6 +75,16 @@ std::vector<std::string> SharedArrowNotes(const StrategicData& data, const LinkE
 // The question asked before an edit writes map files, naming them; "" when it writes none.
 std::string MapFilesQuestion(const LinkEdit& edit);
 
+// Said when a map file is no longer as it was read for an edit, another program (the command line's
+// link, a second window) having written it since: nothing is written then, so that its change is kept,
+// and the map files are scanned again.
+std::string MapFileChangedMessage(const std::string& path);
+
+// Whether every map file the edit writes still holds the records the edit was worked out from, read
+// again now, as the map file editor's OK reads its file again: the error is MapFileChangedMessage for
+// the first that changed, or why it cannot be read.
+Status MapFilesAsRead(const LinkEdit& edit);
+
 // Writes the edit's map files, all or none (see SaveMapFiles), and sets their exit-link rows. Nothing
 // to do when the edit changes no file. alsoWrite, when given, runs once the map files are written
 // (a command line writes the tables there); when it fails the map files are put back too. The report's

@@ -54,23 +54,31 @@ std::optional<LinkEdit> CompletedLink(const StrategicData& data, MapFileCache& f
     return *edit;
 }
 
-// The finding's victory location changed as the map file editor would change it.
-std::optional<LinkEdit> SlotEdit(const StrategicData& data, MapFileCache& files, const CheckFinding& finding,
-                                 bool offMap, std::string name) {
+// The fix, named label, that changes the finding's victory location as the map file editor would;
+// none without its map file. A map file whose slot is no longer the exit the finding names (another
+// program wrote it since the scan) gives a fix that only says so: what it holds now is not the fix's
+// to overwrite.
+std::optional<ProblemFix> SlotFix(const StrategicData& data, MapFileCache& files, const CheckFinding& finding,
+                                  bool offMap, const std::string& label, const MapPick& pick) {
     Result<ListedMapFile> file = files.Get(data, finding.map);
-    if (!file || finding.victoryLocation < 0) return std::nullopt;
+    if (!file || finding.victoryLocation < 0 || finding.victoryLocation >= kVictoryLocationCount)
+        return std::nullopt;
     VictoryLocations after = file->records.Locations;
     VictoryLocation& slot = after[static_cast<std::size_t>(finding.victoryLocation)];
+    ProblemFix fix = EditFix(label, LinkEdit{}, pick);
+    if (ExitLinkOf(slot) != finding.destination) {
+        fix.refusal = MapFileChangedMessage(file->path);
+        return fix;
+    }
     if (offMap) {
         slot.Destination = static_cast<std::uint8_t>(kOffMap);  // "254 OFF MAP"
     } else {
         slot.TypeCode = 0;  // the type "NONE"
         slot.Destination = 0;
     }
-    LinkEdit edit;
-    edit.name = std::move(name);
-    edit.files.push_back(MapFileChange{*file, after});
-    return edit;
+    fix.edit.name = label;
+    fix.edit.files.push_back(MapFileChange{*file, after});
+    return fix;
 }
 
 std::string SlotText(const StrategicData& data, const CheckFinding& finding) {
@@ -132,9 +140,9 @@ void AddLinkFixes(const StrategicData& data, const CheckFinding& finding, std::v
         std::optional<ProblemFix> add;
         if (!toItself) add = AddConnectionFix(data, "Add the connection", m, d, MapPick{m, d, -1});
         if (add) fixes.push_back(std::move(*add));
-        if (std::optional<LinkEdit> unused =
-                SlotEdit(data, files, finding, false, "Make " + SlotText(data, finding) + " unused")) {
-            fixes.push_back(EditFix("Make " + SlotText(data, finding) + " unused", *unused, pick));
+        if (std::optional<ProblemFix> unused =
+                SlotFix(data, files, finding, false, "Make " + SlotText(data, finding) + " unused", pick)) {
+            fixes.push_back(std::move(*unused));
         }
     }
     if (finding.rule == CheckRule::NoArrowBack) {
@@ -209,13 +217,10 @@ std::vector<ProblemFix> FixesFor(const StrategicData& data, const CheckFinding& 
             MapFileCache files;
             const MapPick pick{finding.map, -1, -1};
             const std::string slot = SlotText(data, finding);
-            if (std::optional<LinkEdit> e =
-                    SlotEdit(data, files, finding, false, "Make " + slot + " unused")) {
-                fixes.push_back(EditFix("Make " + slot + " unused", *e, pick));
-            }
-            if (std::optional<LinkEdit> e =
-                    SlotEdit(data, files, finding, true, "Make " + slot + " an exit off the map")) {
-                fixes.push_back(EditFix("Make " + slot + " an exit off the map", *e, pick));
+            for (const bool offMap : {false, true}) {
+                const std::string label = "Make " + slot + (offMap ? " an exit off the map" : " unused");
+                if (std::optional<ProblemFix> fix = SlotFix(data, files, finding, offMap, label, pick))
+                    fixes.push_back(std::move(*fix));
             }
             break;
         }

@@ -27,6 +27,9 @@ struct ProblemFix {
     int a = -1;
     int b = -1;
     MapPick pick;  // also after an edit: what to select then
+    // When not empty, the edit cannot be made on the map files as they are now (another program
+    // changed the one it would write since the scan): this is said in its place, and nothing written.
+    std::string refusal;
 };
 
 // The fixes of a finding, the one the "Fix" button applies first.

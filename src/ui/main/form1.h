@@ -214,8 +214,9 @@ class Form1 : public QMainWindow, private CampaignHost {
     void RevertChanges(const QString& what, const std::vector<ChangeLine>& lines) override;
     std::optional<NamedTables> ChooseTablesToCompare() override { return commands_.ChooseTablesToCompare(); }
     // Writes the edit's map files (after asking, when ask is set and it writes any), then makes its
-    // table changes as one step of the history, and shows the result. False when it was declined or
-    // a map file could not be written; nothing is changed then.
+    // table changes as one step of the history, and shows the result. False when it was declined, a
+    // map file is no longer as the edit read it (the map files are scanned again then), or one could
+    // not be written; nothing is changed then.
     bool ApplyLinkEdit(const LinkEdit& edit, bool ask);
 
     void mnuViewStrategicMap_Click();

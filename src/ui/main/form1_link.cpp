@@ -102,6 +102,11 @@ void Form1::ApplyFix(const ProblemFix& fix) {
             OpenLinkDialog(fix.a, fix.b);
             return;
         case ProblemFix::Kind::Edit:
+            if (!fix.refusal.empty()) {
+                dialogs_.ShowMessage("Error: " + fix.refusal);
+                RefreshMapList();
+                return;
+            }
             if (ApplyLinkEdit(fix.edit, true) && !fix.pick.Empty()) Pick(fix.pick);
             return;
     }
@@ -128,6 +133,13 @@ void Form1::FixAllLinks() {
 
 bool Form1::ApplyLinkEdit(const LinkEdit& edit, bool ask) {
     if (ask && !edit.files.empty() && dialogs_.AskYesNo(MapFilesQuestion(edit)) != Answer::Yes) return false;
+    // Another program may have written a map file since the edit read it, while the question or the
+    // Link Maps dialog stood open: the edit, made from the file as it was, would undo that change.
+    if (const Status asRead = MapFilesAsRead(edit); !asRead) {
+        dialogs_.ShowMessage("Error: " + asRead.error().Text());
+        RefreshMapList();
+        return false;
+    }
     const Result<SaveReport> written = WriteLinkFiles(data_, edit);
     if (!written) {
         dialogs_.ShowMessage("Error: " + written.error().Text());

@@ -57,7 +57,8 @@ class CampaignHost {
     virtual void UnlinkMaps(int a, int b) = 0;
 
     // Applies a fix of the Problems list: selects what it names, opens the Link Maps dialog, or makes
-    // its edit (asking first when that writes a map file; the tables' part is one step of the history).
+    // its edit (asking first when that writes a map file; the tables' part is one step of the history),
+    // or says its refusal and scans the map files again.
     virtual void ApplyFix(const ProblemFix& fix) = 0;
     // Completes every half-made link at once, after asking, as one step of the history.
     virtual void FixAllLinks() = 0;

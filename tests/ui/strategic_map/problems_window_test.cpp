@@ -20,7 +20,10 @@
 #include "check/consistency_check.h"
 #include "commands/file_commands.h"
 #include "fixtures.h"
+#include "mapfiles/btd_records.h"
+#include "mapfiles/demo_campaign.h"
 #include "model/table_blocks.h"
+#include "platform/file_io.h"
 #include "ui/link/problem_fixes.h"
 #include "ui/main/window_places.h"
 #include "ui/strategic_map/problems.h"
@@ -236,6 +239,61 @@ TEST_F(ProblemsList, AFixStartsFromTheNumberStillInItsFieldAndMendsTheProblemCho
         EXPECT_EQ(data_.StrMap[4].Width, 1);
         EXPECT_EQ(data_.StrMap[0].Width, 0);
         EXPECT_EQ(Problems(), (std::vector<std::string>{"Invalid size for STRMAP 0"}));
+        Reactivate();
+    }
+}
+
+// A fix of a victory location writes nothing into a map file that another program (the command line,
+// a second window) changed since it was read, whether before the fix was chosen or while its question
+// stood open: the slot is no longer the exit the problem names, and the change is kept. The map files
+// are scanned again, so that the list shows them as they are.
+TEST_F(ProblemsList, AFixWritesNoMapFileThatChangedSinceItWasRead) {
+    const struct {
+        const char* label;
+        bool whileAsked;
+    } cases[] = {
+        {"Make victory location 3 of 002 Carrow.btd unused", false},
+        {"Make victory location 3 of 002 Carrow.btd an exit off the map", false},
+        {"Make victory location 3 of 002 Carrow.btd unused", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + (c.whileAsked ? ", while asked" : ""));
+        Campaign campaign = BuildDemoCampaign();
+        VictoryLocation& exit = campaign.maps[2].records.Locations[3];
+        exit.TypeCode = kExitLocationType;
+        exit.Destination = 99;
+        OpenCampaign(campaign);
+        if (problemsWindow_ == nullptr) {
+            ASSERT_NE(OpenProblemsWindow(), nullptr);
+        }
+        ASSERT_EQ(Problems(), std::vector<std::string>{"Invalid destination map 99 for BTD link from "
+                                                       "002 Carrow.btd via VL3"});
+        const std::string path = JoinPath(JoinPath(folder_, "Maps"), "Carrow.btd");
+        exit.TypeCode = 200;  // another program makes it an objective
+        const auto changeIt = [&] { WriteBytes(path, MapFileImage(campaign.maps[2])); };
+        if (c.whileAsked) {
+            dialogs_.WillAnswer(Answer::Yes, changeIt);
+        } else {
+            changeIt();
+        }
+        const std::size_t shown = dialogs_.Messages().size();
+        WithRowMenu(problemsWindow_, 0, [&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->text() == QString::fromUtf8(c.label)) action->trigger();
+            }
+        });
+        EXPECT_TRUE(dialogs_.ScriptUsedUp());
+        const Result<BtdRecords> now = ReadBtdRecords(path);
+        ASSERT_TRUE(now.ok());
+        EXPECT_EQ(now->Locations, campaign.maps[2].records.Locations) << "the objective is kept";
+        const std::vector<std::string> messages = dialogs_.Messages();
+        EXPECT_EQ(
+            std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end()),
+            std::vector<std::string>{"Error: " + path +
+                                     " was changed by another program since it was read. Nothing was "
+                                     "written, so that change is kept; the map files are scanned again "
+                                     "to show them as they are."});
+        EXPECT_TRUE(Problems().empty()) << "the objective is no exit to a map that does not exist";
         Reactivate();
     }
 }
