@@ -128,6 +128,19 @@ int RunLinkEdit(const LinkRunOptions& options, const std::string& a, const std::
             return kExitFindings;
         }
     }
+    // Another program may have written a map file while the question stood: the edit, made from the
+    // file as it was read, would undo that change.
+    const Result<std::optional<std::string>> changed = ChangedMapFile(*edit);
+    if (!changed) {
+        cli.err << "error: " << EscapeControlCharacters(changed.error().Text()) << '\n';
+        return kExitReadFailure;
+    }
+    if (*changed) {
+        cli.err << "error: " << EscapeControlCharacters(**changed)
+                << " was changed by another program since it was read; nothing was written, so that change "
+                   "is kept (run the command again to work from the file as it is now)\n";
+        return kExitFindings;
+    }
     const bool tablesChange = edit->ChangesTables();
     std::vector<std::string> tablesNotices;
     const auto writeTables = [&]() -> Status {

@@ -5,8 +5,12 @@
 
 #include "cli/cli_link.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <streambuf>
 
+#include "cli/cli.h"
 #include "cli_run.h"
 #include "fault_sweep.h"
 #include "fixtures.h"
@@ -258,6 +262,59 @@ TEST_F(LinkOnTheCommandLine, AnsweringYesWrites) {
     EXPECT_NE(run.out.find(" writes:\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.err.rfind("Write it? [y/N] ", 0), 0u) << run.err;
     EXPECT_EQ(RunCliInProcess({"check", exe_}).status, 0);
+}
+
+// The answer to the question, given once `before` has run: what another program does while the user
+// reads the question.
+class AnswerAfter : public std::streambuf {
+  public:
+    AnswerAfter(std::string answer, std::function<void()> before)
+        : answer_(std::move(answer)), before_(std::move(before)) {}
+
+  protected:
+    int_type underflow() override {
+        if (before_) std::exchange(before_, {})();
+        if (gptr() == nullptr) setg(answer_.data(), answer_.data(), answer_.data() + answer_.size());
+        return gptr() < egptr() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    }
+
+  private:
+    std::string answer_;
+    std::function<void()> before_;
+};
+
+// A map file another program writes while link or unlink waits for its answer keeps that change: the
+// edit was worked out from the file as it was, and writing it would undo the change.
+TEST_F(LinkOnTheCommandLine, AMapFileChangedWhileTheQuestionStandsIsNotWrittenOver) {
+    const std::vector<std::vector<std::string>> commands = {{"link", exe_, "0", "1"},
+                                                            {"unlink", exe_, "0", "1"}};
+    for (const std::vector<std::string>& command : commands) {
+        SetUp();
+        if (command[0] == "unlink") {
+            ASSERT_EQ(RunCliInProcess({"link", exe_, "0", "1", "--yes"}).status, 0);
+        }
+        const std::string hill = MapFile("Hill.BTD");
+        std::map<std::string, std::vector<std::uint8_t>> disk;
+        AnswerAfter answer("y\n", [&] {
+            Result<BtdRecords> records = ReadBtdRecords(hill);
+            ASSERT_TRUE(records.ok());
+            StoreFixedText("Windmill", records->Locations[0].Name);  // another program's edit
+            ASSERT_TRUE(
+                WriteBtdRecords(hill, records->Header.MapIndex, records->Locations, records->Text).ok());
+            disk = test::SnapshotFolder(game_);
+        });
+        std::istream in(&answer);
+        std::ostringstream out;
+        std::ostringstream err;
+        std::vector<std::string> args{"brindlewick-cli"};
+        args.insert(args.end(), command.begin(), command.end());
+        EXPECT_EQ(cli::RunCommandLine(args, {in, out, err, true}), 1) << command[0];
+        EXPECT_NE(
+            err.str().find(hill + " was changed by another program since it was read; nothing was written"),
+            std::string::npos)
+            << err.str();
+        EXPECT_TRUE(test::SnapshotFolder(game_) == disk) << command[0] << ": nothing written";
+    }
 }
 
 // Empty files stand at the usual backup names, so each backup takes a numbered name; the run says so

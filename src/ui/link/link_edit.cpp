@@ -135,12 +135,19 @@ std::string MapFileChangedMessage(const std::string& path) {
            "kept; the map files are scanned again to show them as they are.";
 }
 
-Status MapFilesAsRead(const LinkEdit& edit) {
+Result<std::optional<std::string>> ChangedMapFile(const LinkEdit& edit) {
     for (const MapFileChange& file : edit.files) {
         const Result<BtdRecords> now = ReadBtdRecords(file.before.path);
         if (!now) return now.error();
-        if (*now != file.before.records) return Error{"", MapFileChangedMessage(file.before.path)};
+        if (*now != file.before.records) return std::optional<std::string>(file.before.path);
     }
+    return std::optional<std::string>();
+}
+
+Status MapFilesAsRead(const LinkEdit& edit) {
+    const Result<std::optional<std::string>> changed = ChangedMapFile(edit);
+    if (!changed) return changed.error();
+    if (*changed) return Error{"", MapFileChangedMessage(**changed)};
     return {};
 }
 

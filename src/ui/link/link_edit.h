@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,13 @@ std::string MapFilesQuestion(const LinkEdit& edit);
 // and the map files are scanned again.
 std::string MapFileChangedMessage(const std::string& path);
 
-// Whether every map file the edit writes still holds the records the edit was worked out from, read
-// again now, as the map file editor's OK reads its file again: the error is MapFileChangedMessage for
-// the first that changed, or why it cannot be read.
+// The first map file the edit writes that no longer holds the records the edit was worked out from,
+// read again now, as the map file editor's OK reads its file again; none when every one still does,
+// an error when one cannot be read.
+Result<std::optional<std::string>> ChangedMapFile(const LinkEdit& edit);
+
+// The same for the window: the error is MapFileChangedMessage for the first that changed, or why it
+// cannot be read.
 Status MapFilesAsRead(const LinkEdit& edit);
 
 // Writes the edit's map files, all or none (see SaveMapFiles), and sets their exit-link rows. Nothing
