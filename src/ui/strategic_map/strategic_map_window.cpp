@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "platform/file_io.h"
 #include "platform/qt/dragged_file.h"
@@ -39,7 +40,25 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
     setObjectName(QStringLiteral("StrategicMap"));
     setWindowTitle(QStringLiteral("Strategic Map"));
     view_->setObjectName(QStringLiteral("mapView"));
-    setCentralWidget(view_);
+    // The map, and under it a row that explains the two link styles: a row of its own, wrapped to
+    // the window's width, so that it is whole at any width and the status line keeps its room for
+    // messages.
+    auto* central = new QWidget(this);
+    auto* rows = new QVBoxLayout(central);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(view_, 1);
+    auto* legend = new QLabel(central);
+    legend->setObjectName(QStringLiteral("lblLegend"));
+    legend->setWordWrap(true);
+    legend->setContentsMargins(6, 3, 6, 3);
+    legend->setText(
+        QStringLiteral("<span style=\"color:%1\"><b>- - -</b></span> the check refuses the link "
+                       "(see Problems)&nbsp;&nbsp;&nbsp; <span style=\"color:%2\"><b>&middot; &middot; "
+                       "&middot;</b></span> accepted, but no way back or no exit victory locations")
+            .arg(MapScene::BrokenColour().name(), MapScene::IncompleteColour().name()));
+    rows->addWidget(legend);
+    setCentralWidget(central);
 
     QToolBar* tools = addToolBar(QStringLiteral("View"));
     tools->setObjectName(QStringLiteral("tbrMap"));
@@ -63,7 +82,7 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
     AddPictureTools(tools);
 
     // Where the pointer is, or where a drag puts its shape; wide enough for the longest text, so
-    // that a new one is only painted, never laid out.
+    // that a new one is only painted, never laid out. Messages have the rest of the status line.
     readout_ = new QLabel(this);
     readout_->setObjectName(QStringLiteral("lblReadout"));
     readout_->setFixedSize(
@@ -74,16 +93,6 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
     readoutTimer_.setInterval(kReadoutMs);
     connect(&readoutTimer_, &QTimer::timeout, this, [this] { readout_->setText(readoutText_); });
     connect(view_, &MapView::Readout, this, &StrategicMapWindow::ReadOut);
-
-    // What the two link styles mean.
-    auto* legend = new QLabel(this);
-    legend->setObjectName(QStringLiteral("lblLegend"));
-    legend->setText(
-        QStringLiteral("<span style=\"color:%1\"><b>- - -</b></span> the check refuses the link "
-                       "(see Problems)&nbsp;&nbsp;&nbsp;<span style=\"color:%2\"><b>&middot; &middot; "
-                       "&middot;</b></span> accepted, but no way back or no exit victory locations")
-            .arg(MapScene::BrokenColour().name(), MapScene::IncompleteColour().name()));
-    statusBar()->addPermanentWidget(legend);
 
     resize(880, 700);
 

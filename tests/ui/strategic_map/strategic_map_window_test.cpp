@@ -2,8 +2,10 @@
 // The Strategic Map window with the main window: opening it, what it draws, following the model,
 // selecting by a click and moving shapes by dragging, and the screenshot for the README.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
@@ -707,6 +710,82 @@ TEST_F(StrategicMap, SaveImageWritesTheScreenAsTheWindowShowsItIntoAPngFileOnly)
     save->trigger();
     EXPECT_EQ(dialogs_.Messages().back().rfind("Error: ", 0), 0u) << dialogs_.Messages().back();
     EXPECT_FALSE(PathExists(missing));
+}
+
+// The room the status line gives a message: from its margin to the first widget it keeps beside it.
+int MessageRoom(const QStatusBar* status) {
+    int right = status->width() - 12;
+    for (const QWidget* part : status->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible() && qobject_cast<const QSizeGrip*>(part) == nullptr) {
+            right = std::min(right, part->x() - 2);
+        }
+    }
+    return right - 6;
+}
+
+// The window's longer messages show whole in its first size, beside the pointer's readout.
+TEST_F(StrategicMap, TheStatusLineShowsTheWindowsMessagesWholeInItsFirstSize) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    mapWindow_->resize(880, 700);
+    QImage large(1024, 768, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    const std::string picture = JoinPath(folder_, "screen.png");
+    ASSERT_TRUE(large.save(QString::fromStdString(picture), "PNG"));
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        const char* said;
+    } cases[] = {
+        {"a picture fitted to the screen",
+         [&] {
+             dialogs_.WillChoose(ChosenFile{picture, "screen.png"});
+             mapWindow_->ChoosePicture();
+         },
+         "Showing screen.png under the map, fitted from 1024 x 768 pixels to the screen's 800 x 600"},
+        {"a field that refuses a click on the map",
+         [this] {
+             TypeInto(Field("txtMapCenterX"), "12a");
+             mapWindow_->activateWindow();
+             ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == mapWindow_; }));
+             ClickOnMap(GrabPoint(MapItemKind::Tile, 6));
+         },
+         "Center X: \"12a\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        QCoreApplication::processEvents();
+        const QStatusBar* status = mapWindow_->statusBar();
+        EXPECT_EQ(status->currentMessage().toStdString(), c.said);
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(status->currentMessage()), MessageRoom(status));
+    }
+}
+
+// The legend of the link styles shows whole however narrow the window or large its font.
+TEST_F(StrategicMap, TheLegendShowsWholeAtAnyWidthAndFont) {
+    OpenCampaign(BuildDemoCampaign());
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    const auto* legend = mapWindow_->findChild<QLabel*>("lblLegend");
+    ASSERT_NE(legend, nullptr);
+    const QFont font = mapWindow_->font();
+    const struct {
+        int width;
+        double fontScale;
+    } cases[] = {{880, 1}, {700, 1}, {420, 1}, {880, 1.6}, {700, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " px wide, font x " + std::to_string(c.fontScale));
+        QFont scaled = font;
+        scaled.setPointSizeF(font.pointSizeF() * c.fontScale);
+        mapWindow_->setFont(scaled);
+        mapWindow_->resize(c.width, 700);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(legend->isVisible());
+        const QRect inWindow(legend->mapTo(mapWindow_, QPoint(0, 0)), legend->size());
+        EXPECT_TRUE(mapWindow_->rect().contains(inWindow)) << "the legend reaches out of the window";
+        EXPECT_GE(legend->width(), legend->minimumSizeHint().width()) << "the legend is cut";
+        EXPECT_GE(legend->height(), legend->heightForWidth(legend->width())) << "the legend is cut";
+    }
 }
 
 // Renders the window on the demo campaign for the README.
