@@ -284,16 +284,12 @@ void Form1::PlaceWindow(QWidget* window, const char* key) {
     } else if (!available.isEmpty()) {
         window->resize(FitOnScreen(QRect(QPoint(), window->size()), frame, available).size());
         const QSize framed = window->size().grownBy(frame);
-        QPoint place = PlaceBeside(frameGeometry(), framed, available);
-        // Beside the main window is taken by another window: below it, where the screen has room.
+        // Clear of the other windows shown, where the screen has room.
+        std::vector<QRect> others;
         for (const QWidget* other : ViewWindows()) {
-            if (other == window || !other->isVisible()) continue;
-            const QPoint below(frameGeometry().left(), frameGeometry().bottom() + 1 + 8);
-            if (QRect(place, framed).intersects(other->frameGeometry()) &&
-                below.y() + framed.height() <= available.bottom() + 1) {
-                place = below;
-            }
+            if (other != window && other->isVisible()) others.push_back(other->frameGeometry());
         }
+        const QPoint place = PlaceClear(frameGeometry(), framed, available, others);
         window->move(place);
     }
 }

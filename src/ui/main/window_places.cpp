@@ -27,6 +27,34 @@ QPoint PlaceBeside(const QRect& owner, const QSize& size, const QRect& screen) {
     return {x, y};
 }
 
+QPoint PlaceClear(const QRect& owner, const QSize& size, const QRect& screen,
+                  const std::vector<QRect>& others) {
+    const auto clear = [&](QPoint place) {
+        const QRect rect(place, size);
+        return std::none_of(others.begin(), others.end(),
+                            [&](const QRect& other) { return rect.intersects(other); });
+    };
+    const QPoint beside = PlaceBeside(owner, size, screen);
+    if (clear(beside)) return beside;
+    const int level = std::max(screen.top(), std::min(owner.top(), screen.bottom() + 1 - size.height()));
+    const auto across = [&](int x) {
+        return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    };
+    const int below = owner.bottom() + 1 + kGap;
+    const int above = owner.top() - kGap - size.height();
+    // Below and above: from the owner's left edge, else ending at its right edge, which keeps it
+    // clear of a window beside the owner when it is wider than the owner.
+    for (const QPoint place :
+         {QPoint(owner.right() + 1 + kGap, level), QPoint(owner.left() - kGap - size.width(), level),
+          QPoint(across(owner.left()), below), QPoint(across(owner.right() + 1 - size.width()), below),
+          QPoint(across(owner.left()), above), QPoint(across(owner.right() + 1 - size.width()), above)}) {
+        if (screen.contains(QRect(place, size)) && clear(place)) return place;
+    }
+    // Every place is taken: below the owner where the screen has room, else beside it.
+    const QPoint under(owner.left(), below);
+    return under.y() + size.height() <= screen.bottom() + 1 ? under : beside;
+}
+
 QRect FitOnScreen(const QRect& place, const QMargins& frame, const QRect& screen) {
     const QRect room = screen.marginsRemoved(frame);
     const QSize size = place.size().boundedTo(room.size()).expandedTo(QSize(1, 1));

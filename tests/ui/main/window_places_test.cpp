@@ -40,6 +40,48 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"KeptAboveTheBottomEdge", QRect(100, 900, 450, 370), QSize(560, 260), QPoint(558, 820)}),
     [](const auto& test) { return std::string(test.param.what); });
 
+struct ClearCase {
+    const char* what;
+    QRect owner;
+    std::vector<QRect> others;
+    QPoint expected;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.what; }
+
+class ClearOfTheOtherWindows : public ::testing::TestWithParam<ClearCase> {};
+
+// A window of 460 x 280 opened from the main window, the other windows it must not cover shown
+// already; a map window to the right of the main window, a Problems window to its left.
+TEST_P(ClearOfTheOtherWindows, OpensRightThenLeftThenBelowThenAboveWhereNoneIsAndElseAsBefore) {
+    const QRect screen(0, 0, 1600, 1000);
+    EXPECT_EQ(PlaceClear(GetParam().owner, QSize(460, 280), screen, GetParam().others), GetParam().expected);
+}
+
+const QRect kOwner(600, 300, 400, 360);
+const QRect kMapRight(1008, 250, 590, 740);
+const QRect kProblemsLeft(132, 300, 460, 280);
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ClearOfTheOtherWindows,
+    ::testing::Values(
+        ClearCase{"NoneShown", kOwner, {}, QPoint(1008, 300)},
+        ClearCase{"OneElsewhere", kOwner, {QRect(0, 800, 300, 150)}, QPoint(1008, 300)},
+        ClearCase{"MapToTheRight", kOwner, {kMapRight}, QPoint(132, 300)},
+        ClearCase{
+            "MapToTheRightProblemsBelow", kOwner, {kMapRight, QRect(600, 668, 460, 280)}, QPoint(132, 300)},
+        ClearCase{"BothSidesTaken", kOwner, {QRect(1008, 300, 460, 280), kProblemsLeft}, QPoint(600, 668)},
+        ClearCase{"BelowAndClearOfTheMap", kOwner, {kMapRight, kProblemsLeft}, QPoint(540, 668)},
+        ClearCase{"AboveWhereBelowHasNoRoom",
+                  QRect(600, 400, 400, 360),
+                  {kMapRight, QRect(132, 400, 460, 280)},
+                  QPoint(540, 112)},
+        ClearCase{"EveryPlaceTaken",
+                  QRect(100, 50, 450, 370),
+                  {QRect(558, 50, 888, 734), QRect(100, 428, 560, 260)},
+                  QPoint(100, 428)}),
+    [](const auto& test) { return std::string(test.param.what); });
+
 struct FitCase {
     const char* what;
     QRect place;
