@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -24,6 +25,15 @@ constexpr double kMinScale = 0.2;
 constexpr double kMaxScale = 12.0;
 constexpr int kHitRadius = 3;    // pixels around the pointer that still hit a thin line or a tiny arrow
 constexpr int kLargeNudge = 10;  // pixels an arrow key moves a shape with Shift
+
+// The pixels around the pointer that count as under it.
+QRect AroundPointer(QPoint viewportPos) {
+    return {viewportPos - QPoint(kHitRadius, kHitRadius), QSize(2 * kHitRadius + 1, 2 * kHitRadius + 1)};
+}
+
+bool IsMap(const MapItemRef& ref) {
+    return ref.kind == MapItemKind::Tile || ref.kind == MapItemKind::Hotspot;
+}
 
 MapPick PickOf(const MapItemRef& ref) {
     switch (ref.kind) {
@@ -102,6 +112,7 @@ void MapView::BringIntoView(const StrategicData& model, const MapHighlight& now,
 void MapView::CancelDrag() {
     if (linkFrom_ < 0 && !drag_) return;
     if (linkFrom_ >= 0) {
+        viewport()->update(LinkLineArea());
         linkFrom_ = -1;
         FollowPointer(pointerAt_);
     }
@@ -129,16 +140,28 @@ void MapView::ZoomBy(double factor) {
 }
 
 std::optional<MapItemRef> MapView::RefAt(QPoint viewportPos) const {
-    const QRect around(viewportPos - QPoint(kHitRadius, kHitRadius),
-                       QSize(2 * kHitRadius + 1, 2 * kHitRadius + 1));
     // Items come topmost first; a hit on the item itself beats one that only passes near.
     for (QGraphicsItem* item : items(viewportPos)) {
         if (auto ref = MapScene::RefOf(item)) return ref;
     }
-    for (QGraphicsItem* item : items(around)) {
+    for (QGraphicsItem* item : items(AroundPointer(viewportPos))) {
         if (auto ref = MapScene::RefOf(item)) return ref;
     }
     return std::nullopt;
+}
+
+int MapView::MapAt(QPoint viewportPos) const {
+    for (const QList<QGraphicsItem*>& found : {items(viewportPos), items(AroundPointer(viewportPos))}) {
+        for (const QGraphicsItem* item : found) {
+            if (const std::optional<MapItemRef> ref = MapScene::RefOf(item); ref && IsMap(*ref))
+                return ref->index;
+        }
+    }
+    return -1;
+}
+
+QRect MapView::LinkLineArea() const {
+    return QRect(mapFromScene(linkStart_), pointerAt_).normalized().adjusted(-3, -3, 3, 3);
 }
 
 void MapView::mousePressEvent(QMouseEvent* event) {
@@ -155,10 +178,15 @@ void MapView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    if ((event->modifiers() & Qt::ShiftModifier) &&
-        (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot)) {
+    if ((event->modifiers() & Qt::ShiftModifier) && IsMap(*ref)) {
         linkFrom_ = ref->index;
+        // The line to the pointer starts from the map's hotspot.
+        const std::vector<HotspotShape>& hotspots = scene_->Shown().hotspots;
+        const auto hotspot = std::find_if(hotspots.begin(), hotspots.end(),
+                                          [this](const HotspotShape& h) { return h.map == linkFrom_; });
+        linkStart_ = hotspot != hotspots.end() ? QPointF(hotspot->at.x, hotspot->at.y) : mapToScene(at);
         viewport()->setCursor(Qt::CrossCursor);
+        viewport()->update(LinkLineArea());
         return;
     }
     if (!host_.Pick(PickOf(*ref))) return;  // a field of the main window refused its text
@@ -197,11 +225,20 @@ bool MapView::viewportEvent(QEvent* event) {
 }
 
 void MapView::mouseMoveEvent(QMouseEvent* event) {
-    pointerAt_ = event->position().toPoint();
     if (linkFrom_ >= 0) {
         event->accept();
+        if (!(event->buttons() & Qt::LeftButton)) {  // the release went elsewhere
+            CancelDrag();
+            return;
+        }
+        // The line goes from where it was to the pointer.
+        viewport()->update(LinkLineArea());
+        pointerAt_ = event->position().toPoint();
+        viewport()->update(LinkLineArea());
+        ReadOutPointer(pointerAt_);
         return;
     }
+    pointerAt_ = event->position().toPoint();
     if (!drag_) {
         QGraphicsView::mouseMoveEvent(event);
         // While a button is down the view pans, with its own pointer.
@@ -234,12 +271,15 @@ void MapView::mouseReleaseEvent(QMouseEvent* event) {
     if (linkFrom_ >= 0 && event->button() == Qt::LeftButton) {
         event->accept();
         const int from = linkFrom_;
+        viewport()->update(LinkLineArea());
         linkFrom_ = -1;
-        const std::optional<MapItemRef> ref = RefAt(event->position().toPoint());
+        // The map whose tile holds the release, whatever line or arrow is drawn over it there.
+        const int to = MapAt(event->position().toPoint());
         FollowPointer(event->position().toPoint());
-        if (ref && (ref->kind == MapItemKind::Tile || ref->kind == MapItemKind::Hotspot) &&
-            ref->index != from) {
-            host_.LinkMaps(from, ref->index);
+        if (to >= 0 && to != from) {
+            host_.LinkMaps(from, to);
+        } else {
+            emit Notice(QStringLiteral("Release over another map's tile to link the two"));
         }
         return;
     }
@@ -348,6 +388,17 @@ bool MapView::Nudge(const QKeyEvent& key) {
     if (move != PositionOf(model, picked_->kind, picked_->index)) host_.CommitMove(move);
     emit Readout(ToQString(DescribeMove(move)));
     return true;
+}
+
+void MapView::drawForeground(QPainter* painter, const QRectF& rect) {
+    QGraphicsView::drawForeground(painter, rect);
+    if (linkFrom_ < 0) return;
+    painter->save();
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setCosmetic(true);  // as wide at any zoom
+    painter->setPen(pen);
+    painter->drawLine(linkStart_, mapToScene(pointerAt_));
+    painter->restore();
 }
 
 void MapView::paintEvent(QPaintEvent* event) {

@@ -6,8 +6,9 @@
 // pans the view. The pointer's shape and the tooltip come from what the pointer is over, found by
 // the view when the pointer moves or rests; the items themselves carry neither. The arrow keys move
 // the tile, hotspot or arrow rectangle last clicked by a pixel, with Shift by ten, as a drag would.
-// A map or arrow selected elsewhere (the main window's lists, a problem) that is wholly out of view
-// in a zoomed view is scrolled to the middle of it.
+// A drag with Shift from one map's tile or hotspot to another's tile links the two, a line following
+// the pointer meanwhile. A map or arrow selected elsewhere (the main window's lists, a problem) that
+// is wholly out of view in a zoomed view is scrolled to the middle of it.
 
 #include <optional>
 
@@ -43,6 +44,8 @@ class MapView : public QGraphicsView {
     // Top 240"), else the screen's pixel under the pointer ("Pointer at 312, 227"); empty when the
     // pointer is off the screen or has left the view.
     void Readout(const QString& text);
+    // A word for the window's status line on what the user just did.
+    void Notice(const QString& text);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -57,6 +60,9 @@ class MapView : public QGraphicsView {
     void resizeEvent(QResizeEvent* event) override;
     // Lets the scene draw from its cache where the view's pixels allow it (see DrawFromCache).
     void paintEvent(QPaintEvent* event) override;
+    // The line of a link being dragged, from its map's hotspot to the pointer: the view's own, not
+    // the scene's, so that no picture of the screen holds it.
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
   private:
     struct Drag {
@@ -79,6 +85,10 @@ class MapView : public QGraphicsView {
     // selected map's tile or hotspot, or the shown arrow.
     bool Owns(MoveKind kind, int index) const;
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
+    // The map whose tile or hotspot is at viewportPos, whatever is drawn over it there; -1 for none.
+    int MapAt(QPoint viewportPos) const;
+    // The part of the viewport the line of a link being dragged covers.
+    QRect LinkLineArea() const;
     // Ends a drag, a move or a link, without its commit (Escape).
     void CancelDrag();
     // The pointer's shape for what it is over at viewportPos, set only when it changes.
@@ -98,7 +108,8 @@ class MapView : public QGraphicsView {
     // A drag with Shift from a map's tile or hotspot to another's links the two: the map it started
     // from, -1 while there is none.
     int linkFrom_ = -1;
-    QPoint pointerAt_;  // in the viewport, as the last press or move found it: where a cancel leaves it
+    QPointF linkStart_;  // in the scene: where its line starts
+    QPoint pointerAt_;   // in the viewport, as the last press or move found it: where a cancel leaves it
     bool fitted_ = true;
     MapHighlight drawn_;                            // the selection last drawn
     Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it

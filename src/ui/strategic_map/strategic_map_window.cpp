@@ -93,6 +93,8 @@ StrategicMapWindow::StrategicMapWindow(CampaignHost& host, Dialogs& dialogs, std
     readoutTimer_.setInterval(kReadoutMs);
     connect(&readoutTimer_, &QTimer::timeout, this, [this] { readout_->setText(readoutText_); });
     connect(view_, &MapView::Readout, this, &StrategicMapWindow::ReadOut);
+    connect(view_, &MapView::Notice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, kSavedMessageMs); });
 
     resize(880, 700);
 

@@ -3,6 +3,7 @@
 // one OK, the dialog's refusals, the strategic map's context menu, Unlink, and undo of a link.
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -10,8 +11,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QGraphicsPathItem>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -20,6 +24,7 @@
 #include "check/consistency_check.h"
 #include "mapfiles/roster_scan.h"
 #include "ui/link/problem_fixes.h"
+#include "ui/strategic_map/screen_image.h"
 
 namespace bw::test {
 namespace {
@@ -386,6 +391,117 @@ TEST_F(LinkMapsWindow, AShiftDragFromOneTileToAnotherOpensTheDialogForThem) {
     EXPECT_EQ(data_.StrMap, before.StrMap) << "the tile did not move";
     EXPECT_EQ(data_.Connections(kCarrow, kFenwick), 34);
     EXPECT_EQ(CheckStrategicData(data_), "");
+}
+
+// The topmost shape at a scene point that stands for something, as a click finds it.
+std::optional<MapItemRef> TopmostAt(MapScene* scene, QPointF at) {
+    for (const QGraphicsItem* item : scene->items(at)) {
+        if (auto ref = MapScene::RefOf(item)) return ref;
+    }
+    return std::nullopt;
+}
+
+// The link is made with the map whose tile holds the release, whatever is drawn over the tile there.
+TEST_F(LinkMapsWindow, AShiftDragLinksWithTheMapWhoseTileHoldsTheReleaseWhateverIsDrawnOverIt) {
+    Campaign campaign = BuildDemoCampaign();
+    // The arrow of the connection to the right, moved into the lower left of Fenwick's tile.
+    const int arrow = campaign.tables.Connections(kFenwick, kFenwick + 1);
+    const StrRecord& tile = campaign.tables.StrMap[kFenwick];
+    campaign.tables.StrArrow[static_cast<std::size_t>(arrow)] =
+        PlacedRecord(tile.Left + 12, tile.Top + 90, 24, 16);
+    OpenCampaign(campaign);
+    OpenMapWindow();
+    const QRectF tileBox = ItemOf(MapItemKind::Tile, kFenwick)->sceneBoundingRect();
+    const QPointF cross = GrabPoint(MapItemKind::Hotspot, kFenwick);
+    const auto* line = dynamic_cast<QGraphicsPathItem*>(ItemOf(MapItemKind::Link, kFenwick, kFenwick + 1));
+    ASSERT_NE(line, nullptr);
+    QPointF onLine;
+    for (int percent = 0; percent <= 100; ++percent) {
+        const QPointF p = line->path().pointAtPercent(percent / 100.0);
+        if (tileBox.adjusted(4, 4, -4, -4).contains(p) && QLineF(p, cross).length() > 12) onLine = p;
+    }
+    ASSERT_FALSE(onLine.isNull()) << "the line crosses the tile";
+    const struct {
+        const char* name;
+        QPointF at;
+        MapItemKind topmost;
+    } cases[] = {
+        {"its tile", GrabPoint(MapItemKind::Tile, kFenwick), MapItemKind::Tile},
+        {"a line over its tile", onLine, MapItemKind::Link},
+        {"an arrow over its tile", GrabPoint(MapItemKind::Arrow, arrow), MapItemKind::Arrow},
+    };
+    QWindow* handle = mapWindow_->windowHandle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(tileBox.contains(c.at));
+        const std::optional<MapItemRef> topmost = TopmostAt(Scene(), c.at);
+        ASSERT_TRUE(topmost && topmost->kind == c.topmost) << "the case is drawn as it says";
+        const QPointF from = GrabPoint(MapItemKind::Tile, kCarrow);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, InWindow(from));
+        for (int i = 1; i <= 5; ++i) QTest::mouseMove(handle, InWindow(from + (c.at - from) * i / 5));
+        std::pair<int, int> maps{-2, -2};
+        WhenModalOpens([&](QDialog* dialog) {
+            maps = {Combo(dialog, "cboMapA")->currentIndex(), Combo(dialog, "cboMapB")->currentIndex()};
+            dialog->reject();
+        });
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, InWindow(c.at));
+        Reactivate();
+        EXPECT_EQ(maps, std::make_pair(kCarrow, kFenwick));
+    }
+}
+
+// While a Shift-drag lasts a line goes from the hotspot it started from to the pointer, and the
+// status line says where the pointer is; the line is the view's alone, never the screen's, and goes
+// with the drag.
+TEST_F(LinkMapsWindow, AShiftDragShowsALineToThePointerThatGoesWithTheDrag) {
+    OpenCampaign(BuildDemoCampaign());
+    OpenMapWindow();
+    const auto* readout = mapWindow_->findChild<QLabel*>("lblReadout");
+    ASSERT_NE(readout, nullptr);
+    QWindow* handle = mapWindow_->windowHandle();
+    const QPointF cross = GrabPoint(MapItemKind::Hotspot, kCarrow);
+    const QImage screen = ScreenImage(*Scene());
+    // Two points of the screen between the tiles, where no map is.
+    const QPointF first(590, 205);
+    const QPointF second(590, 390);
+    for (const QPointF p : {first, second}) ASSERT_FALSE(TopmostAt(Scene(), p)) << "a map is there";
+    const auto shown = [this](QPointF p) {
+        QCoreApplication::processEvents();
+        return View()->viewport()->grab().toImage().pixel(View()->mapFromScene(p));
+    };
+    const QPointF firstMiddle = (cross + first) / 2;
+    const QPointF secondMiddle = (cross + second) / 2;
+    const QRgb firstBefore = shown(firstMiddle);
+    const QRgb secondBefore = shown(secondMiddle);
+    const struct {
+        const char* name;
+        bool escape;  // else released over no map
+    } cases[] = {{"released over no map", false}, {"cancelled with Escape", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mapWindow_->statusBar()->clearMessage();
+        const NoModalDialog noDialog;
+        QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, InWindow(cross));
+        for (int i = 1; i <= 4; ++i) QTest::mouseMove(handle, InWindow(cross + (first - cross) * i / 4));
+        EXPECT_NE(shown(firstMiddle), firstBefore) << "no line to the pointer";
+        QTest::mouseMove(handle, InWindow(second));
+        EXPECT_NE(shown(secondMiddle), secondBefore) << "the line does not follow the pointer";
+        EXPECT_EQ(shown(firstMiddle), firstBefore) << "the line to where the pointer was stays";
+        const QPointF pointer = View()->mapToScene(View()->mapFromScene(second));
+        const QString at = QStringLiteral("Pointer at %1, %2")
+                               .arg(static_cast<int>(std::floor(pointer.x())))
+                               .arg(static_cast<int>(std::floor(pointer.y())));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readout->text() == at; }, 2000))
+            << "still " << readout->text().toStdString();
+        EXPECT_EQ(ScreenImage(*Scene()), screen) << "the line is drawn into the screen";
+
+        if (c.escape) QTest::keyClick(View(), Qt::Key_Escape);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, InWindow(second));
+        EXPECT_EQ(shown(secondMiddle), secondBefore) << "the line stays";
+        EXPECT_EQ(mapWindow_->statusBar()->currentMessage().toStdString(),
+                  c.escape ? "" : "Release over another map's tile to link the two");
+    }
+    EXPECT_EQ(ScreenImage(*Scene()), screen);
 }
 
 }  // namespace
