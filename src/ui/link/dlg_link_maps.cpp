@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/link/dlg_link_maps.h"
 
+#include <vector>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -134,6 +136,17 @@ dlgLinkMaps::dlgLinkMaps(const StrategicData& model, Dialogs& dialogs, int a, in
     connect(OKButton_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // Tab goes as the dialog is laid out: both connections' arrows, then both exits, though each
+    // direction's fields are made together.
+    std::vector<QWidget*> tabOrder{cboMapA_, cboMapB_};
+    for (const Direction* d : {&forward_, &back_}) {
+        tabOrder.push_back(d->arrow);
+        tabOrder.insert(tabOrder.end(), d->rect.begin(), d->rect.end());
+    }
+    for (const Direction* d : {&forward_, &back_})
+        tabOrder.insert(tabOrder.end(), {d->slot, d->name, d->tileX, d->tileY});
+    tabOrder.insert(tabOrder.end(), {txtWrites_, OKButton_, cancel});
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
     UseFormFont(this);
 
     choice_.a = a;

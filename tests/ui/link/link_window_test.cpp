@@ -393,6 +393,32 @@ TEST_F(LinkMapsWindow, AShiftDragFromOneTileToAnotherOpensTheDialogForThem) {
     EXPECT_EQ(CheckStrategicData(data_), "");
 }
 
+// Tab goes through the dialog as it is laid out: the two maps, the arrow of each connection with its
+// place, the exit of each map, then the text of what OK writes and the buttons.
+TEST_F(LinkMapsWindow, TabGoesThroughTheDialogInTheOrderItIsLaidOut) {
+    OpenCampaign(BuildDemoCampaign());
+    SelectMap(kCarrow);
+    std::vector<std::string> visited;
+    WhenModalOpens([&](QDialog* dialog) {
+        Choose(Combo(dialog, "cboMapB"), kFenwick);
+        Combo(dialog, "cboMapA")->setFocus();
+        for (int i = 0; i < 24 && QApplication::focusWidget() != nullptr; ++i) {
+            visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        dialog->reject();
+    });
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::ControlModifier);
+    const std::vector<std::string> laidOut = {
+        "cboMapA",          "cboMapB",         "cboArrow",          "txtArrowLeft",
+        "txtArrowTop",      "txtArrowWidth",   "txtArrowHeight",    "cboArrowBack",
+        "txtArrowLeftBack", "txtArrowTopBack", "txtArrowWidthBack", "txtArrowHeightBack",
+        "cboSlot",          "txtName",         "txtTileX",          "txtTileY",
+        "cboSlotBack",      "txtNameBack",     "txtTileXBack",      "txtTileYBack",
+        "txtWrites",        "OKButton",        "CancelButton",      "cboMapA"};
+    EXPECT_EQ(visited, laidOut);
+}
+
 // The topmost shape at a scene point that stands for something, as a click finds it.
 std::optional<MapItemRef> TopmostAt(MapScene* scene, QPointF at) {
     for (const QGraphicsItem* item : scene->items(at)) {
