@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout_checks.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -93,6 +97,16 @@ int TextRoomOf(const QComboBox* dropDown) {
     const QRect field = dropDown->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                           QStyle::SC_ComboBoxEditField, dropDown);
     return field.width() - 2;
+}
+
+int MessageRoom(const QStatusBar* status) {
+    int right = status->width() - 12;
+    for (const QWidget* part : status->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible() && qobject_cast<const QSizeGrip*>(part) == nullptr) {
+            right = std::min(right, part->x() - 2);
+        }
+    }
+    return right - 6;
 }
 
 std::vector<std::string> CutOrCovered(const QWidget* window) {

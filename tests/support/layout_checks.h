@@ -6,6 +6,7 @@
 #include <vector>
 
 class QComboBox;
+class QStatusBar;
 class QWidget;
 
 namespace bw::test {
@@ -13,6 +14,10 @@ namespace bw::test {
 // The room a closed drop-down gives its text: its edit field as its style lays it out, less the
 // pixel on each side that the label is drawn inside.
 int TextRoomOf(const QComboBox* dropDown);
+
+// The room a status line gives its message: from its margin to the first widget it keeps beside
+// the message, as QStatusBar lays it out.
+int MessageRoom(const QStatusBar* status);
 
 // What is cut or covered in the window, one line each (none when all is well): a label, button or
 // frame title wider than its place, an entry of a drop-down wider than the closed box's room for

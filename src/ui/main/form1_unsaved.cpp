@@ -11,16 +11,35 @@ namespace bw {
 
 namespace {
 
-constexpr int kNotKeptMessageMilliseconds = 10000;
+// What the status line says while the copy of the unsaved changes cannot be kept, before why and where.
+constexpr QLatin1String kNotKept("Not kept for after a crash: ");
 
 }  // namespace
 
 void Form1::KeepUnsaved() {
-    if (const Status kept = unsaved_.Keep(data_, fileTables_); !kept) {
-        statusBar()->showMessage(QStringLiteral("The unsaved changes could not be kept for after a crash: ") +
-                                     ToQString(kept.error().Text()),
-                                 kNotKeptMessageMilliseconds);
+    QStatusBar* status = statusBar();
+    const Status kept = unsaved_.Keep(data_, fileTables_);
+    if (kept) {
+        // Kept again, or nothing to keep: what said it could not be goes.
+        if (status->currentMessage().startsWith(kNotKept)) status->clearMessage();
+        status->setToolTip(QString());
+        return;
     }
+    // Why first and where last, the path shortened in its middle as far as the status line needs, so
+    // that the reason is seen; the tooltip holds it all. It stays until a change is kept.
+    const QString said = kNotKept + ToQString(kept.error().reason);
+    const QString path = ToQString(kept.error().path);
+    const QString whole = path.isEmpty() ? said : said + QStringLiteral(" (") + path + QStringLiteral(")");
+    const QFontMetrics metrics = status->fontMetrics();
+    const int room = status->width() - 18;  // QStatusBar leaves 6 pixels before a message and 12 after it
+    const QString ellipsis(QChar(0x2026));
+    const int pathRoom = room - metrics.horizontalAdvance(said + QStringLiteral(" ()"));
+    const QString shown = !path.isEmpty() && pathRoom >= metrics.horizontalAdvance(ellipsis)
+                              ? said + QStringLiteral(" (") +
+                                    metrics.elidedText(path, Qt::ElideMiddle, pathRoom) + QStringLiteral(")")
+                              : metrics.elidedText(whole, Qt::ElideRight, room);
+    status->setToolTip(whole);
+    status->showMessage(shown);
 }
 
 bool Form1::OfferUnsavedChanges() {

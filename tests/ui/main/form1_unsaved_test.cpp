@@ -7,12 +7,16 @@
 #include <QTest>
 
 #include "commands/unsaved_changes.h"
+#include "layout_checks.h"
 #include "main_window_fixture.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 
 namespace bw::test {
 namespace {
+
+// What the status line says when the copy cannot be kept, before why and where.
+const std::string kNotKept = "Not kept for after a crash: ";
 
 class UnsavedCopy : public MainWindowTest {
   protected:
@@ -28,6 +32,15 @@ class UnsavedCopy : public MainWindowTest {
         window_ = std::make_unique<Form1>(data_, dialogs_, installLocation_, settingsFile_);
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+    // The status line, at the window's width, shows its message whole from its start up to the
+    // given text; its tooltip holds the whole message.
+    void ExpectShownWhole(const std::string& start) const {
+        const QStatusBar* status = window_->statusBar();
+        const QString shown = status->currentMessage();
+        EXPECT_TRUE(shown.toStdString().starts_with(start)) << shown.toStdString();
+        EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), MessageRoom(status))
+            << shown.toStdString() << " at " << status->width() << " pixels";
     }
     // Types a new Top for the first map and leaves the field.
     void EditTop(const char* top) {
@@ -263,11 +276,12 @@ TEST_F(UnsavedCopy, AWindowBesideOneThatDidNotCloseLeavesItsChangesForTheNextSta
     QTest::qWait(600);
     EXPECT_EQ(ReadUnsavedChanges(Kept())->openedPath, other);
     EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 77);
-    EXPECT_EQ(
-        window_->statusBar()->currentMessage().toStdString(),
-        "The unsaved changes could not be kept for after a crash: " + Kept() +
-            ": the unsaved changes of another run of Brindlewick, which did not close, are kept here to "
-            "be offered when Brindlewick next starts");
+    EXPECT_EQ(window_->statusBar()->toolTip().toStdString(),
+              std::string(kNotKept) +
+                  "the unsaved changes of another run of Brindlewick, which did not close, are kept here to "
+                  "be offered when Brindlewick next starts (" +
+                  Kept() + ")");
+    ExpectShownWhole(kNotKept);
     dialogs_.WillAnswer(Answer::Yes);  // discard the changes
     window_->close();
     ASSERT_TRUE(PathExists(Kept())) << "not this window's to remove";
@@ -299,17 +313,20 @@ TEST_F(UnsavedCopy, ACopyThatCannotBeKeptIsSaid) {
         StartAgain();
         OpenCampaign(BuildDemoCampaign());
         EditTop("77");
-        const std::string said = "The unsaved changes could not be kept for after a crash: " +
-                                 JoinPath(ParentFolder(settingsFile_), "Unsaved") +
-                                 ": could not create the folder";
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return window_->statusBar()->currentMessage().toStdString().starts_with(said); }, 3000))
-            << window_->statusBar()->currentMessage().toStdString();
+        // Why, as the system says it, then where.
+        const std::string why = kNotKept + "could not create the folder";
+        const std::string where = " (" + JoinPath(ParentFolder(settingsFile_), "Unsaved") + ")";
+        const auto tip = [this] { return window_->statusBar()->toolTip().toStdString(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tip().starts_with(why) && tip().ends_with(where); }, 3000))
+            << tip();
+        ExpectShownWhole(tip().substr(0, tip().size() - where.size()));
 
         ASSERT_TRUE(RemoveFile(inTheWay).ok());
         EditTop("78");
         ASSERT_TRUE(CopyThere(true));
         EXPECT_EQ(ReadUnsavedChanges(Kept())->tables.StrMap[0].Top, 78);
+        EXPECT_EQ(window_->statusBar()->currentMessage().toStdString(), "") << "kept again";
+        EXPECT_EQ(window_->statusBar()->toolTip().toStdString(), "");
     }
 }
 

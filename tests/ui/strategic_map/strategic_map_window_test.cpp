@@ -15,13 +15,13 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "campaign_views_fixture.h"
+#include "layout_checks.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 #include "ui/main/connections.h"
@@ -710,17 +710,6 @@ TEST_F(StrategicMap, SaveImageWritesTheScreenAsTheWindowShowsItIntoAPngFileOnly)
     save->trigger();
     EXPECT_EQ(dialogs_.Messages().back().rfind("Error: ", 0), 0u) << dialogs_.Messages().back();
     EXPECT_FALSE(PathExists(missing));
-}
-
-// The room the status line gives a message: from its margin to the first widget it keeps beside it.
-int MessageRoom(const QStatusBar* status) {
-    int right = status->width() - 12;
-    for (const QWidget* part : status->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (part->isVisible() && qobject_cast<const QSizeGrip*>(part) == nullptr) {
-            right = std::min(right, part->x() - 2);
-        }
-    }
-    return right - 6;
 }
 
 // The window's longer messages show whole in its first size, beside the pointer's readout.
