@@ -425,10 +425,10 @@ TEST_F(UnsavedCopy, ALockFileThatCannotBeTakenOverIsSaid) {
     StartAgain();
     OpenCampaign(BuildDemoCampaign());
     EditTop("77");
-    const std::string said = "The unsaved changes could not be kept for after a crash: " + lock + ": ";
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window_->statusBar()->currentMessage().toStdString().starts_with(said); }, 3000))
-        << window_->statusBar()->currentMessage().toStdString();
+    const std::string said =
+        kNotKept + "could not take over the lock file, which names no program (" + lock + ")";
+    const auto tip = [this] { return window_->statusBar()->toolTip().toStdString(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip() == said; }, 3000)) << tip();
     EXPECT_FALSE(PathExists(Kept()));
 }
 
