@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -149,6 +150,25 @@ std::wstring WithoutLongPathPrefix(const std::wstring& resolved) {
     return plain.size() < MAX_PATH ? plain : resolved;
 }
 
+// The path in the form the system takes past MAX_PATH characters whatever its settings: made absolute
+// and normalized (separators, "." and "..") by GetFullPathNameW, then given the "\\?\" prefix that
+// turns normalizing off ("\\?\UNC\" for a share). Empty when the path cannot be made absolute.
+std::wstring LongPathForm(const std::string& path) {
+    const std::wstring given = FsPath(path).wstring();
+    if (given.empty()) return {};
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length = 0;
+    while ((length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                      nullptr)) >= full.size())
+        full.resize(length);
+    if (length == 0) return {};
+    full.resize(length);
+    const std::wstring_view name = full;
+    if (name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\")) return full;
+    if (name.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 // The system resolves the links: the file is opened (a look first, since opening a device may act on
@@ -211,10 +231,10 @@ int RenameHeld(TemporaryHold hold, const std::string& from, const std::string& t
 
 namespace {
 
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    HANDLE handle =
-        CreateFileW(FsPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+// What the system knows of the file or folder at path, through links.
+bool FileIdentity(const std::wstring& path, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool got = GetFileInformationByHandle(handle, &info) != 0;
     CloseHandle(handle);
@@ -226,7 +246,7 @@ bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
 bool SameFile(const std::string& a, const std::string& b) {
     BY_HANDLE_FILE_INFORMATION first{};
     BY_HANDLE_FILE_INFORMATION second{};
-    return FileIdentity(a, first) && FileIdentity(b, second) &&
+    return FileIdentity(FsPath(a).wstring(), first) && FileIdentity(FsPath(b).wstring(), second) &&
            first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
            first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
@@ -240,31 +260,72 @@ int ModifiedTime(const std::string& path, std::time_t& when) {
 
 namespace {
 
+bool Hides(DWORD attributes) { return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0; }
+
 bool HasHiddenAttribute(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+    return attributes != INVALID_FILE_ATTRIBUTES && Hides(attributes);
+}
+
+// The attributes of what a link (or any reparse point) at path leads to; none when it leads nowhere.
+DWORD TargetAttributes(const std::wstring& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    return FileIdentity(path, info) ? info.dwFileAttributes : INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
 
+// FindFirstFileExW on the folder's long form: the C runtime's listing (under std::filesystem's) makes
+// its pattern within MAX_PATH characters and past them lists the current folder instead, unasked.
 Status VisitEntries(const std::string& folder, NameFilter wanted, const FolderVisitor& visit) {
-    std::error_code ec;
-    fs::directory_iterator it(FsPath(folder), ec);
-    if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec) return Error{folder, "could not list the folder: " + ec.message()};
-        const std::string name = Utf8OfPath(it->path().filename());
+    const auto failed = [&folder] {
+        return Error{folder, std::string("could not list the folder: ") + std::strerror(errno)};
+    };
+    const std::wstring path = LongPathForm(folder);
+    if (path.empty()) {
+        errno = ENOENT;
+        return failed();
+    }
+    const std::wstring prefix = path.back() == L'\\' ? path : path + L'\\';
+    WIN32_FIND_DATAW found{};
+    HANDLE first = FindFirstFileExW((prefix + L'*').c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (first == INVALID_HANDLE_VALUE) {
+        // No match at all: a folder without even "." and "..", as a drive's root may be.
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return {};
+        // A file is no folder, whatever error the system gives for it.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            errno = ENOTDIR;
+            return failed();
+        }
+        SetLastError(error);
+        FailWithLastError();
+        return failed();
+    }
+    const std::unique_ptr<void, decltype(&FindClose)> search(first, &FindClose);
+    do {
+        const std::wstring_view wide = found.cFileName;
+        if (wide == L"." || wide == L"..") continue;
+        const std::string name = Utf8OfWide(found.cFileName);
         if (wanted && !wanted(name)) continue;
+        // A link is what it leads to, as on POSIX; hidden is said of the entry itself.
+        const DWORD attributes = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0
+                                     ? TargetAttributes(prefix + found.cFileName)
+                                     : found.dwFileAttributes;
         FolderEntryView entry;
         entry.name = name;
-        std::error_code statError;
-        entry.regularFile = it->is_regular_file(statError);
-        entry.folder = it->is_directory(statError);
-        entry.hidden = HasHiddenAttribute(it->path());
+        entry.regularFile =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        entry.folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.hidden = Hides(found.dwFileAttributes);
         visit(entry);
+    } while (FindNextFileW(search.get(), &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        FailWithLastError();
+        return failed();
     }
-    if (ec) return Error{folder, "could not list the folder: " + ec.message()};
     return {};
 }
 

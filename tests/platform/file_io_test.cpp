@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -109,6 +110,82 @@ TEST(FileLayer, OnWindowsANameWithALoneSurrogateOpensNoOtherFile) {
     EXPECT_FALSE(PathExists(lone));
     EXPECT_FALSE(File::Open(lone, File::Mode::Read).ok());
     EXPECT_TRUE(RegularFileExists(JoinPath(folder, "\uFFFD.btd")));
+}
+#endif
+
+#ifdef _WIN32
+// The current folder, set for a test and set back after it.
+class CurrentFolderFor {
+  public:
+    explicit CurrentFolderFor(const std::string& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(std::filesystem::path(std::u8string(folder.begin(), folder.end())));
+    }
+    ~CurrentFolderFor() { std::filesystem::current_path(previous_); }
+    CurrentFolderFor(const CurrentFolderFor&) = delete;
+    CurrentFolderFor& operator=(const CurrentFolderFor&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+// Removes the files and folders a test made, the last made first, whatever the length of their paths
+// (a removal of a whole tree would list its folders).
+class RemovedAfter {
+  public:
+    RemovedAfter() = default;
+    ~RemovedAfter() {
+        for (auto path = made_.rbegin(); path != made_.rend(); ++path) {
+            std::error_code ec;
+            std::filesystem::remove(std::filesystem::path(std::u8string(path->begin(), path->end())), ec);
+        }
+    }
+    RemovedAfter(const RemovedAfter&) = delete;
+    RemovedAfter& operator=(const RemovedAfter&) = delete;
+    const std::string& operator()(const std::string& path) { return made_.emplace_back(path); }
+
+  private:
+    std::vector<std::string> made_;
+};
+
+// A folder is listed whatever the length of its path, also past the system's old limit of 260
+// characters, and never another folder in its place: the current one here holds map files of its own.
+TEST(FileLayer, OnWindowsListsTheFolderOfALongPath) {
+    const std::string base = test::FreshFolder();
+    const std::string current = test::FreshFolder("-current");
+    test::WriteBytes(JoinPath(current, "decoy.btd"), {1});
+    test::WriteBytes(JoinPath(current, "other.btd"), {2});
+    const CurrentFolderFor inCurrent(current);
+    for (const std::size_t length : {200u, 259u, 300u, 420u}) {
+        SCOPED_TRACE(length);
+        ASSERT_LT(base.size() + 8, length) << "the build tree's path is too long for this case";
+        RemovedAfter made;
+        // Components of 'a's up to the length, none longer than a file system takes.
+        std::string folder = made(JoinPath(base, std::to_string(length)));
+        while (folder.size() < length) {
+            const std::size_t left = length - folder.size();
+            folder = made(JoinPath(folder, std::string(left > 101 ? 90 : left - 1, 'a')));
+        }
+        ASSERT_EQ(folder.size(), length);
+        ASSERT_TRUE(CreateFolders(made(JoinPath(folder, "Sub"))).ok());
+        test::WriteBytes(made(JoinPath(folder, "mine.btd")), {3});
+        Result<std::vector<FolderEntry>> listing = ListFolder(folder);
+        ASSERT_TRUE(listing.ok()) << listing.error().Text();
+        std::set<std::tuple<std::string, bool, bool>> entries;
+        for (const FolderEntry& e : *listing) entries.emplace(e.name, e.regularFile, e.folder);
+        EXPECT_EQ(entries, (std::set<std::tuple<std::string, bool, bool>>{{"mine.btd", true, false},
+                                                                          {"Sub", false, true}}));
+        EXPECT_EQ(FindNameIgnoringCase(folder, "MINE.BTD"), "mine.btd");
+        // What is no folder is an error, as at any length.
+        const struct {
+            const char* name;
+            const char* reason;
+        } notFolders[] = {{"missing", "No such file or directory"}, {"mine.btd", "Not a directory"}};
+        for (const auto& c : notFolders) {
+            Result<std::vector<FolderEntry>> failed = ListFolder(JoinPath(folder, c.name));
+            ASSERT_FALSE(failed.ok()) << c.name;
+            EXPECT_EQ(failed.error().reason, std::string("could not list the folder: ") + c.reason);
+        }
+    }
 }
 #endif
 
