@@ -33,7 +33,7 @@ Error InjectedError(FileOp op, const std::string& path) {
 }
 
 Error ErrnoError(const std::string& path, const char* what, int err) {
-    return Error{path, std::string(what) + ": " + std::strerror(err)};
+    return Error{path, std::string(what) + ": " + os::ErrnoReason(err)};
 }
 
 void ReportMoved(FileOp op, const std::string& path, std::size_t bytes) {

@@ -45,6 +45,8 @@ std::filesystem::path FsPath(const std::string& utf8) {
 
 std::string Utf8OfPath(const std::filesystem::path& path) { return path.native(); }
 
+const char* ErrnoReason(int err) { return std::strerror(err); }
+
 int OpenDescriptor(const std::string& path, File::Mode mode) {
     if (mode == File::Mode::Create) {
         return Retrying(OpenCall, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

@@ -20,6 +20,11 @@ std::filesystem::path FsPath(const std::string& utf8);
 // The UTF-8 form of a path the system gave (Utf8OfWide on Windows); it never throws.
 std::string Utf8OfPath(const std::filesystem::path& path);
 
+// The reason a failure with errno err gives in a message: strerror's text, except on Windows for EBUSY,
+// which the Windows half sets for a file that another program holds open: that is said in words of its
+// own, with what to do.
+const char* ErrnoReason(int err);
+
 // Opens an existing file (Read, UpdateExisting) without waiting on a FIFO or device, or creates and
 // empties one (Create).
 int OpenDescriptor(const std::string& path, File::Mode mode);

@@ -44,9 +44,12 @@ const char* KindOfMode(unsigned short mode) {
     return "not a regular file";
 }
 
+bool IsSharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
 int FailWithLastError() {
     const DWORD error = GetLastError();
     errno = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS      ? EEXIST
+            : IsSharingError(error)                                          ? EBUSY
             : error == ERROR_ACCESS_DENIED                                   ? EACCES
             : error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT
             : error == ERROR_DISK_FULL                                       ? ENOSPC
@@ -54,13 +57,40 @@ int FailWithLastError() {
     return -1;
 }
 
+// A replacing rename that was refused: the system says no more than "access denied" also when another
+// program holds the file replaced, which an open with the access the rename needs tells apart.
+int FailToReplace(const std::string& to) {
+    if (GetLastError() == ERROR_ACCESS_DENIED) {
+        HANDLE probe =
+            CreateFileW(FsPath(to).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) {
+            CloseHandle(probe);
+        } else if (IsSharingError(GetLastError())) {
+            errno = EBUSY;
+            return -1;
+        }
+        SetLastError(ERROR_ACCESS_DENIED);
+    }
+    return FailWithLastError();
+}
+
 }  // namespace
 
+const char* ErrnoReason(int err) {
+    return err == EBUSY ? "it is in use by another program (close it there, the game say, and try again)"
+                        : std::strerror(err);
+}
+
+// The C runtime calls a file that another program holds open "permission denied", as it does one this
+// user may not open: the system's own error tells them apart.
 int OpenDescriptor(const std::string& path, File::Mode mode) {
     const int flags = mode == File::Mode::Read             ? _O_RDONLY
                       : mode == File::Mode::UpdateExisting ? _O_RDWR
                                                            : _O_WRONLY | _O_CREAT | _O_TRUNC;
-    return _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    const int fd = _wopen(FsPath(path).c_str(), flags | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EACCES && IsSharingError(GetLastError())) errno = EBUSY;
+    return fd;
 }
 
 // CREATE_NEW fails on any existing name, a link included. The handle may delete (so a hold of it can
@@ -124,7 +154,7 @@ int ReplaceDurably(const std::string& from, const std::string& to) {
     return MoveFileExW(FsPath(from).c_str(), FsPath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
-               : FailWithLastError();
+               : FailToReplace(to);
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -224,9 +254,8 @@ int RenameHeld(TemporaryHold hold, const std::string& from, const std::string& t
     info->RootDirectory = nullptr;
     info->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(info->FileName, name.data(), nameBytes);
-    return SetFileInformationByHandle(hold, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))
-               ? 0
-               : FailWithLastError();
+    if (SetFileInformationByHandle(hold, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return 0;
+    return replace ? FailToReplace(to) : FailWithLastError();
 }
 
 namespace {

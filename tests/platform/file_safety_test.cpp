@@ -307,6 +307,34 @@ TEST(SavedFiles, OnWindowsALinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(SameFile(link, target)) << "the link was replaced by a file of its own";
     EXPECT_EQ(test::SnapshotFolder(elsewhere), (std::map<std::string, Bytes>{{"mod.bwp", {1, 2, 3}}}));
 }
+
+// A file another program has open (the game running from CC4.EXE, an editor holding a patch file) is
+// named as the reason when a write into it or its replacement is refused, and nothing changes.
+TEST(SavedFiles, OnWindowsAFileAnotherProgramHoldsIsNamedInUse) {
+    const std::string inUse = "it is in use by another program (close it there, the game say, and try again)";
+    const struct {
+        const char* what;
+        DWORD share;  // of the other program's handle
+    } holders[] = {{"sharing nothing", 0}, {"sharing reading", FILE_SHARE_READ}};
+    const std::string folder = test::FreshFolder();
+    const std::string path = JoinPath(folder, "CC4.EXE");
+    test::WriteBytes(path, {1, 2, 3});
+    const FileBlock block{1, Bytes{9}};
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.what);
+        HANDLE held =
+            CreateFileW(Fs(path).c_str(), GENERIC_READ, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const Result<SaveReport> written = WriteBlocksInPlace(path, std::span(&block, 1), 0);
+        const Status replaced = WriteFileReplacing(path, Bytes{4, 5});
+        CloseHandle(held);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().reason, "could not open the file: " + inUse);
+        ASSERT_FALSE(replaced.ok());
+        EXPECT_EQ(replaced.error().reason, "could not replace the file: " + inUse);
+        EXPECT_EQ(test::SnapshotFolder(folder), (std::map<std::string, Bytes>{{"CC4.EXE", {1, 2, 3}}}));
+    }
+}
 #endif
 
 // What can stand at the backup's name; each time the copy goes to CC4.EXE.1.bak and the notice says so,
