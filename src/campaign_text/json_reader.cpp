@@ -31,19 +31,29 @@ void JsonReader::Problem(const std::string& path, std::string problem) {
 
 namespace {
 
+// Thrown from the parse's callback to end the parse at once, once what stops it has been noted.
+struct StopParse {};
+
 // Finds keys given twice in one object while the text is parsed (the parser itself keeps one of
 // them without a word, and a merge of two edits can leave both). Knows the path of each object.
 class DuplicateKeys {
   public:
     explicit DuplicateKeys(JsonReader& reader) : reader_(reader) {}
 
-    bool operator()(int /*depth*/, OrderedJson::parse_event_t event, OrderedJson& parsed) {
+    bool operator()(int depth, OrderedJson::parse_event_t event, OrderedJson& parsed) {
         using Event = OrderedJson::parse_event_t;
         switch (event) {
             case Event::object_start:
             case Event::array_start:
                 if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
                 frames_.push_back(Frame{event == Event::object_start, {}, 0, {}});
+                // depth counts the values around this one. Deeper values would only cost stack
+                // and time further on (copies and texts of values recurse).
+                if (depth >= kMaxJsonNesting) {
+                    reader_.Problem(Path(), "nested too deeply (more than " +
+                                                std::to_string(kMaxJsonNesting) + " levels)");
+                    throw StopParse{};
+                }
                 break;
             case Event::key:
                 if (!frames_.back().keys.insert(parsed.get<std::string>()).second) {
@@ -69,7 +79,7 @@ class DuplicateKeys {
         std::size_t index;  // elements of an array begun so far
         std::string key;    // the key of an object whose value is being read
     };
-    // The path of the innermost frame.
+    // The path of the innermost frame's value.
     std::string Path() const {
         std::string path = "$";
         for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
@@ -98,6 +108,8 @@ std::optional<OrderedJson> JsonReader::Parse(std::string_view text) {
     }
     try {
         return OrderedJson::parse(text, DuplicateKeys(*this));
+    } catch (const StopParse&) {
+        return std::nullopt;
     } catch (const OrderedJson::exception& e) {
         // A syntax error, or a number too large for any type (which the library reports as another
         // kind of error). What follows its "[json.exception.parse_error.101] " prefix says why.

@@ -15,6 +15,10 @@
 
 namespace bw {
 
+// The deepest nesting of arrays and objects a campaign's text may have; its files need four levels
+// ($.maps[0].connections[0]).
+inline constexpr int kMaxJsonNesting = 64;
+
 class JsonReader {
   public:
     JsonReader(std::string file, TextProblems& problems) : file_(std::move(file)), problems_(problems) {}
@@ -24,7 +28,8 @@ class JsonReader {
     bool Clean() const { return problems_.size() == start_; }
 
     // Parses text as one JSON value with nothing but blanks after it; notes a syntax error, or a NUL
-    // byte anywhere, at "$".
+    // byte anywhere, at "$". An array or object nested more than kMaxJsonNesting levels deep is
+    // noted at its path, and the parse ends there.
     std::optional<OrderedJson> Parse(std::string_view text);
 
     // An object with exactly the required keys, and any of the optional ones. Notes each key

@@ -65,6 +65,12 @@ TEST_P(ImportRefusal, NamesTheFileThePathAndTheProblemAndWritesNothing) {
 }
 
 const std::string kHotspot1 = R"("hotspot": {"x": 305, "y": 115})";
+const std::string kDeepArrays = std::string(50000, '[') + std::string(50000, ']');
+std::string RepeatedSteps(const std::string& step, int count) {
+    std::string steps;
+    for (int i = 0; i < count; ++i) steps += step;
+    return steps;
+}
 const std::string kOldMill = R"("name": "Old mill")";
 
 const TextEdit kRefusedEdits[] = {
@@ -125,6 +131,8 @@ const TextEdit kRefusedEdits[] = {
      "maps/Ashford.btd.json: $.victoryLocations[3]: the key \"x\" is given twice"},
     {"NumberBeyondAnyType", "campaign.json", kHotspot1, R"("hotspot": {"x": 1e999, "y": 115})",
      "campaign.json: $: not valid JSON: number overflow parsing '1e999'"},
+    {"NestedTooDeeply", "campaign.json", R"("version": 1)", "\"version\": " + kDeepArrays,
+     "campaign.json: $.version" + RepeatedSteps("[0]", 63) + ": nested too deeply (more than 64 levels)"},
     {"NotJson", "campaign.json", R"("roster": [)", R"("roster": [,)", "campaign.json: $: not valid JSON: "},
     {"RosterIndexDiffersFromTheMapFile", "Bellmoor.btd.json", R"("mapIndex": 1)", R"("mapIndex": 5)",
      "maps/Bellmoor.btd.json: $.header.mapIndex: the map index 5 differs from the roster's \"001 "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A campaign file is one JSON value and nothing after it but blanks: whatever follows it, a NUL byte
-// included, is refused at "$" with where it is, rather than read as the file's end.
+// included, is refused at "$" with where it is, rather than read as the file's end. A value nested
+// past the reader's limit is refused at its path, and the parse stops there.
 
 #include "campaign_text/json_reader.h"
 
@@ -9,17 +10,17 @@
 namespace bw {
 namespace {
 
-struct TrailingCase {
+struct ParseCase {
     const char* name;
     std::string text;
     std::string problem;  // "" when the text is one value; else the start of the one problem noted
 };
 
-void PrintTo(const TrailingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 
-class JsonAfterTheValue : public ::testing::TestWithParam<TrailingCase> {};
+class JsonParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(JsonAfterTheValue, OnlyBlanksMayFollowIt) {
+TEST_P(JsonParse, GivesTheValueOrOneProblem) {
     TextProblems problems;
     JsonReader reader("campaign.json", problems);
     const std::optional<OrderedJson> parsed = reader.Parse(GetParam().text);
@@ -34,9 +35,11 @@ TEST_P(JsonAfterTheValue, OnlyBlanksMayFollowIt) {
         << problems[0].Text();
 }
 
+std::string CaseName(const ::testing::TestParamInfo<ParseCase>& c) { return c.param.name; }
+
 using namespace std::string_literals;
 
-const TrailingCase kTrailingCases[] = {
+const ParseCase kTrailingCases[] = {
     {"Blanks", "{\"a\": [1]}\r\n\t \n", ""},
     {"AWord", "{\"a\": [1]}\nx", "campaign.json: $: not valid JSON: parse error at line 2, column 1"},
     {"ASecondValue", "{\"a\": [1]} {}", "campaign.json: $: not valid JSON: parse error at line 1, column 12"},
@@ -50,10 +53,43 @@ const TrailingCase kTrailingCases[] = {
      "campaign.json: $: not valid JSON: a NUL byte at offset 8 (line 1, column 9)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, JsonAfterTheValue, ::testing::ValuesIn(kTrailingCases),
-                         [](const ::testing::TestParamInfo<TrailingCase>& c) {
-                             return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AfterTheValue, JsonParse, ::testing::ValuesIn(kTrailingCases), CaseName);
+
+// levels containers, each the first member of the one around it: open ("[" or "{\"a\": "), then the
+// innermost value, then each one's close and after it what follows it in its parent.
+std::string Nested(int levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+// The path of the value levels deep below the one at path: one step per container around it.
+std::string PathAt(int levels, const std::string& step, std::string path = "$") {
+    for (int i = 0; i < levels; ++i) path += step;
+    return path;
+}
+
+const std::string kTooDeep = ": nested too deeply (more than 64 levels)";
+
+const ParseCase kNestingCases[] = {
+    {"ArraysAtTheLimit", Nested(64, "[", "]"), ""},
+    {"ObjectsAtTheLimit", Nested(64, "{\"a\": ", "}"), ""},
+    {"AnArrayPastIt", Nested(65, "[", "]"), "campaign.json: " + PathAt(64, "[0]") + kTooDeep},
+    {"AnObjectPastIt", Nested(65, "{\"a\": ", "}"), "campaign.json: " + PathAt(64, ".a") + kTooDeep},
+    {"ALaterElementPastIt", "[1, " + Nested(64, "[", "]") + "]",
+     "campaign.json: " + PathAt(63, "[0]", "$[1]") + kTooDeep},
+    // Objects nested deep with keys after each: the parse stops at the first level too many.
+    {"ObjectsWithMoreKeysPastIt", Nested(3000, "{\"a\": ", ", \"b\": 1}"),
+     "campaign.json: " + PathAt(64, ".a") + kTooDeep},
+    // Even where the rest is no JSON: nothing after the level too many is read.
+    {"ArraysPastItBeforeASyntaxError", Nested(65, "[", "]") + "]]",
+     "campaign.json: " + PathAt(64, "[0]") + kTooDeep},
+    {"FiftyThousandArrays", Nested(50000, "[", "]"), "campaign.json: " + PathAt(64, "[0]") + kTooDeep},
+};
+
+INSTANTIATE_TEST_SUITE_P(Nesting, JsonParse, ::testing::ValuesIn(kNestingCases), CaseName);
 
 }  // namespace
 }  // namespace bw
