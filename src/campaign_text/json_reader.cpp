@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "platform/text.h"
@@ -26,6 +26,14 @@ std::string FieldJsonText(std::string_view field) {
 }
 
 void JsonReader::Problem(const std::string& path, std::string problem) {
+    const std::size_t noted = problems_.size() - start_;
+    if (noted > kMaxProblemsListed) return;
+    if (noted == kMaxProblemsListed) {
+        problems_.push_back(TextProblem{
+            file_, "$",
+            "more than " + std::to_string(kMaxProblemsListed) + " problems; the rest are not listed"});
+        return;
+    }
     problems_.push_back(TextProblem{file_, path, std::move(problem)});
 }
 
@@ -35,7 +43,8 @@ namespace {
 struct StopParse {};
 
 // Finds keys given twice in one object while the text is parsed (the parser itself keeps one of
-// them without a word, and a merge of two edits can leave both). Knows the path of each object.
+// them without a word, and a merge of two edits can leave both), each key once in each object.
+// Knows the path of each object. Ends the parse once the reader lists no more problems.
 class DuplicateKeys {
   public:
     explicit DuplicateKeys(JsonReader& reader) : reader_(reader) {}
@@ -55,12 +64,17 @@ class DuplicateKeys {
                     throw StopParse{};
                 }
                 break;
-            case Event::key:
-                if (!frames_.back().keys.insert(parsed.get<std::string>()).second) {
-                    reader_.Problem(Path(), "the key \"" + parsed.get<std::string>() + "\" is given twice");
+            case Event::key: {
+                Frame& frame = frames_.back();
+                frame.key = parsed.get<std::string>();
+                const auto [given, first] = frame.keys.emplace(frame.key, false);
+                if (!first && !given->second) {
+                    given->second = true;
+                    reader_.Problem(Path(), "the key \"" + frame.key + "\" is given more than once");
+                    if (reader_.Full()) throw StopParse{};
                 }
-                frames_.back().key = parsed.get<std::string>();
                 break;
+            }
             case Event::value:
                 if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
                 break;
@@ -75,11 +89,11 @@ class DuplicateKeys {
   private:
     struct Frame {
         bool object;
-        std::set<std::string> keys;
-        std::size_t index;  // elements of an array begun so far
-        std::string key;    // the key of an object whose value is being read
+        std::map<std::string, bool> keys;  // each key given, and whether its repeat was noted
+        std::size_t index;                 // elements of an array begun so far
+        std::string key;                   // the key of an object whose value is being read
     };
-    // The path of the innermost frame's value.
+    // The path of the innermost frame.
     std::string Path() const {
         std::string path = "$";
         for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {

@@ -18,14 +18,19 @@ namespace bw {
 // The deepest nesting of arrays and objects a campaign's text may have; its files need four levels
 // ($.maps[0].connections[0]).
 inline constexpr int kMaxJsonNesting = 64;
+// The problems one reader lists; past them it notes once that there are more, and then nothing.
+inline constexpr std::size_t kMaxProblemsListed = 100;
 
 class JsonReader {
   public:
     JsonReader(std::string file, TextProblems& problems) : file_(std::move(file)), problems_(problems) {}
 
+    // Notes a problem, unless kMaxProblemsListed have been noted already.
     void Problem(const std::string& path, std::string problem);
     // Whether nothing has been noted since this reader was made.
     bool Clean() const { return problems_.size() == start_; }
+    // Whether this reader lists no more problems.
+    bool Full() const { return problems_.size() - start_ > kMaxProblemsListed; }
 
     // Parses text as one JSON value with nothing but blanks after it; notes a syntax error, or a NUL
     // byte anywhere, at "$". An array or object nested more than kMaxJsonNesting levels deep is

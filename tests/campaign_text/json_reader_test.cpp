@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A campaign file is one JSON value and nothing after it but blanks: whatever follows it, a NUL byte
 // included, is refused at "$" with where it is, rather than read as the file's end. A value nested
-// past the reader's limit is refused at its path, and the parse stops there.
+// past the reader's limit is refused at its path, and the parse stops there. A key given again is
+// noted once in each object, and a file's problems are listed up to a limit.
 
 #include "campaign_text/json_reader.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace bw {
 namespace {
@@ -90,6 +92,90 @@ const ParseCase kNestingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Nesting, JsonParse, ::testing::ValuesIn(kNestingCases), CaseName);
+
+struct RepeatCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> problems;
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* out) { *out << c.name; }
+
+class RepeatedKeys : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatedKeys, AreNotedOncePerObject) {
+    TextProblems problems;
+    JsonReader reader("campaign.json", problems);
+    (void)reader.Parse(GetParam().text);
+    std::vector<std::string> texts;
+    for (const TextProblem& problem : problems) texts.push_back(problem.Text());
+    EXPECT_EQ(texts, GetParam().problems);
+}
+
+const RepeatCase kRepeatCases[] = {
+    {"AKeyGivenThrice",
+     R"({"a": 1, "a": 2, "a": 3})",
+     {"campaign.json: $: the key \"a\" is given more than once"}},
+    {"TwoKeysEachGivenAgain",
+     R"({"a": 1, "b": 1, "a": 2, "b": 2, "a": 3, "c": 1})",
+     {"campaign.json: $: the key \"a\" is given more than once",
+      "campaign.json: $: the key \"b\" is given more than once"}},
+    {"OneKeyInTwoObjects",
+     R"([{"a": 1, "a": 2}, {"b": {"a": 1, "a": 2, "a": 3}}])",
+     {"campaign.json: $[0]: the key \"a\" is given more than once",
+      "campaign.json: $[1].b: the key \"a\" is given more than once"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Objects, RepeatedKeys, ::testing::ValuesIn(kRepeatCases),
+                         [](const ::testing::TestParamInfo<RepeatCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// An object of count keys "k0", "k1", ..., each given times times, inside the members of a
+// campaign.json.
+std::string ObjectOfKeys(int count, int times) {
+    std::string text = "{";
+    for (int k = 0; k < count; ++k) {
+        for (int t = 0; t < times; ++t)
+            text += (text.size() > 1 ? ", \"k" : "\"k") + std::to_string(k) + "\": 0";
+    }
+    return text + "}";
+}
+
+struct ManyProblemsCase {
+    const char* name;
+    std::string text;
+    std::string hundredth;  // the last problem listed
+};
+
+void PrintTo(const ManyProblemsCase& c, std::ostream* out) { *out << c.name; }
+
+class ManyProblems : public ::testing::TestWithParam<ManyProblemsCase> {};
+
+// Past a hundred problems a file's reader lists no more and says so; the next file's reader lists
+// its own.
+TEST_P(ManyProblems, AreListedUpToAHundredAFile) {
+    TextProblems problems;
+    EXPECT_FALSE(ParseCampaignJson(GetParam().text, "campaign.json", problems).has_value());
+    ASSERT_EQ(problems.size(), 101u);
+    EXPECT_EQ(problems[99].Text(), GetParam().hundredth);
+    EXPECT_EQ(problems[100].Text(), "campaign.json: $: more than 100 problems; the rest are not listed");
+    EXPECT_FALSE(ParseMapFileJson("[]", "maps/Ashford.btd.json", problems).has_value());
+    ASSERT_EQ(problems.size(), 102u);
+    EXPECT_EQ(problems[101].Text(), "maps/Ashford.btd.json: $: expected an object");
+}
+
+const ManyProblemsCase kManyProblemsCases[] = {
+    // Noted while the text is parsed, which then stops.
+    {"RepeatedKeys", ObjectOfKeys(300, 2), "campaign.json: $: the key \"k99\" is given more than once"},
+    // Noted while the values are read: five keys missing, then the unknown ones.
+    {"UnknownKeys", ObjectOfKeys(300, 1), "campaign.json: $: unknown key \"k94\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ManyProblems, ::testing::ValuesIn(kManyProblemsCases),
+                         [](const ::testing::TestParamInfo<ManyProblemsCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace bw
