@@ -67,6 +67,12 @@ class DuplicateKeys {
             case Event::key: {
                 Frame& frame = frames_.back();
                 frame.key = parsed.get<std::string>();
+                // The parser looks a key up among those before it, one by one.
+                if (frame.keys.size() == kMaxJsonKeys && frame.keys.count(frame.key) == 0) {
+                    reader_.Problem(Path(),
+                                    "the object has more than " + std::to_string(kMaxJsonKeys) + " keys");
+                    throw StopParse{};
+                }
                 const auto [given, first] = frame.keys.emplace(frame.key, false);
                 if (!first && !given->second) {
                     given->second = true;

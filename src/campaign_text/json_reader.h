@@ -18,6 +18,8 @@ namespace bw {
 // The deepest nesting of arrays and objects a campaign's text may have; its files need four levels
 // ($.maps[0].connections[0]).
 inline constexpr int kMaxJsonNesting = 64;
+// The most keys an object may have; the files' own objects have eight at most.
+inline constexpr std::size_t kMaxJsonKeys = 1000;
 // The problems one reader lists; past them it notes once that there are more, and then nothing.
 inline constexpr std::size_t kMaxProblemsListed = 100;
 
@@ -33,8 +35,8 @@ class JsonReader {
     bool Full() const { return problems_.size() - start_ > kMaxProblemsListed; }
 
     // Parses text as one JSON value with nothing but blanks after it; notes a syntax error, or a NUL
-    // byte anywhere, at "$". An array or object nested more than kMaxJsonNesting levels deep is
-    // noted at its path, and the parse ends there.
+    // byte anywhere, at "$". An array or object nested more than kMaxJsonNesting levels deep, or an
+    // object of more than kMaxJsonKeys keys, is noted at its path, and the parse ends there.
     std::optional<OrderedJson> Parse(std::string_view text);
 
     // An object with exactly the required keys, and any of the optional ones. Notes each key

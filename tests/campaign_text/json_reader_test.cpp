@@ -2,7 +2,8 @@
 // A campaign file is one JSON value and nothing after it but blanks: whatever follows it, a NUL byte
 // included, is refused at "$" with where it is, rather than read as the file's end. A value nested
 // past the reader's limit is refused at its path, and the parse stops there. A key given again is
-// noted once in each object, and a file's problems are listed up to a limit.
+// noted once in each object, an object of too many keys is refused, and a file's problems are listed
+// up to a limit.
 
 #include "campaign_text/json_reader.h"
 
@@ -131,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, RepeatedKeys, ::testing::ValuesIn(kRepeatCases
                              return std::string(c.param.name);
                          });
 
-// An object of count keys "k0", "k1", ..., each given times times, inside the members of a
-// campaign.json.
+// An object of count keys "k0", "k1", ..., each given times times.
 std::string ObjectOfKeys(int count, int times) {
     std::string text = "{";
     for (int k = 0; k < count; ++k) {
@@ -141,6 +141,15 @@ std::string ObjectOfKeys(int count, int times) {
     }
     return text + "}";
 }
+
+const ParseCase kSizeCases[] = {
+    {"AnObjectOfAThousandKeys", ObjectOfKeys(1000, 1), ""},
+    {"AnObjectOfMore", ObjectOfKeys(1001, 1), "campaign.json: $: the object has more than 1000 keys"},
+    {"AnElementOfMore", "[[], " + ObjectOfKeys(5000, 1) + "]",
+     "campaign.json: $[1]: the object has more than 1000 keys"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Size, JsonParse, ::testing::ValuesIn(kSizeCases), CaseName);
 
 struct ManyProblemsCase {
     const char* name;
