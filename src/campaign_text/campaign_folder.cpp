@@ -121,6 +121,12 @@ Status WriteCampaignText(const CampaignText& campaign, const std::string& folder
         return Error{campaignPath, "the name of the map file " + NameNotUtf8(campaign.tables.roster) +
                                        " is not valid UTF-8, so the roster cannot list it" + kNothingWritten};
     }
+    // A name this system takes and Windows does not would make the text name another file there.
+    for (const std::string& text : campaign.tables.roster) {
+        if (const std::optional<std::string> problem = RosterNameProblem(RosterFileName(text))) {
+            return Error{campaignPath, *problem + kNothingWritten};
+        }
+    }
     if (Status replaceable = CheckReplaceable(campaignPath); !replaceable) {
         return Error{campaignPath, replaceable.error().reason + kNothingWritten};
     }

@@ -46,9 +46,9 @@ struct CampaignTextWrite {
 
 // Writes the text files into folder (made when missing). Each file is replaced whole once its new
 // text is on disk, and left untouched when it already holds that text. Nothing is touched when a text
-// cannot be made (a map file name that is not valid UTF-8) or a file it goes into is no regular file;
-// the error names that file. A map text of an earlier
-// export (a file of the maps folder carrying the campaign format) whose map is no longer in the
+// cannot be made (a map file name that is not valid UTF-8, or one the roster cannot list:
+// RosterNameProblem) or a file it goes into is no regular file; the error names that file. A map text of an
+// earlier export (a file of the maps folder carrying the campaign format) whose map is no longer in the
 // roster is removed (TextsOfMapsGone); any other file is left alone. What it changed goes to changes
 // as it goes, so that a write that fails midway (a full disk) can say which files it had changed.
 Status WriteCampaignText(const CampaignText& campaign, const std::string& folder, CampaignTextWrite& changes);

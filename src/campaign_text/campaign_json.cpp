@@ -7,6 +7,7 @@
 #include <set>
 
 #include "campaign_text/json_reader.h"
+#include "mapfiles/map_file_names.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/text.h"
 
@@ -127,20 +128,6 @@ void ReadArrows(JsonReader& reader, const OrderedJson& list, ExeTables& tables) 
     }
 }
 
-// Why a roster's file name cannot be a map file of the Maps folder: import writes to that name.
-std::optional<std::string> RosterNameProblem(const std::string& name) {
-    for (const char c : name) {
-        if (c == '/' || c == '\\' || c == ':') {
-            return "the map file name \"" + name + "\" names a file outside the Maps folder";
-        }
-    }
-    if (!HasExtensionIgnoringCase(name, kMapFileExtension)) {
-        return "the map file name \"" + name + "\" does not end in " + std::string(kMapFileExtension) +
-               ", so the game would not read it";
-    }
-    return std::nullopt;
-}
-
 void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::string>& roster) {
     const std::string path = "$.roster";
     if (!reader.Array(list, path)) return;
@@ -174,6 +161,20 @@ void ReadRoster(JsonReader& reader, const OrderedJson& list, std::vector<std::st
 }
 
 }  // namespace
+
+std::optional<std::string> RosterNameProblem(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return "the map file name \"" + name + "\" names a file outside the Maps folder";
+    }
+    if (const std::optional<std::string> problem = WindowsNameCharacterProblem(name)) {
+        return "the map file name \"" + name + "\" " + *problem;
+    }
+    if (!HasExtensionIgnoringCase(name, kMapFileExtension)) {
+        return "the map file name \"" + name + "\" does not end in " + std::string(kMapFileExtension) +
+               ", so the game would not read it";
+    }
+    return std::nullopt;
+}
 
 std::string SameMapFileProblem(const std::string& name, const std::string& earlier) {
     if (name == earlier) return "the map file " + name + " is listed twice";

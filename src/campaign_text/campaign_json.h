@@ -52,6 +52,12 @@ std::string MapFileJson(const BtdRecords& records);
 // case apart holds one text for both.
 std::string SameMapFileProblem(const std::string& name, const std::string& earlier);
 
+// Why the roster cannot list a map file of this name, or nothing when it can: import writes to that
+// name in the Maps folder, on every system the game runs on. A folder separator, a character Windows
+// does not allow in file names (there the name would be another file's: a subfolder's, a stream, a
+// device) or an extension other than .btd.
+std::optional<std::string> RosterNameProblem(const std::string& name);
+
 // Reads campaign.json (named file in problems). Gives nothing when any problem was found; every
 // problem is appended to problems.
 std::optional<CampaignTables> ParseCampaignJson(std::string_view text, const std::string& file,

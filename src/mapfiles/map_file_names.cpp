@@ -7,9 +7,25 @@
 
 namespace bw {
 
-std::optional<std::string> BaseFileNameProblem(std::string_view name) {
+std::optional<std::string> WindowsNameCharacterProblem(std::string_view name) {
     for (const char c : name) {
         const auto byte = static_cast<unsigned char>(c);
+        if (std::string_view("/\\:<>\"|?*").find(c) != std::string_view::npos) {
+            return std::string("contains \"") + c + "\", which Windows does not allow in file names";
+        }
+        if (byte < 0x20) {
+            char code[8];
+            // NOLINTNEXTLINE(cert-err33-c): a byte below 0x20 fits the buffer
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
+            return std::string("contains the control character ") + code +
+                   ", which Windows does not allow in file names";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BaseFileNameProblem(std::string_view name) {
+    for (const char c : name) {
         if (c == '/' || c == '\\') {
             return std::string("it contains \"") + c +
                    "\", a folder separator, so the file would not be in the Maps folder";
@@ -18,15 +34,8 @@ std::optional<std::string> BaseFileNameProblem(std::string_view name) {
             return std::string(
                 "it contains \":\", which names a drive or a stream, not a file in the Maps folder");
         }
-        if (std::string_view("<>\"|?*").find(c) != std::string_view::npos) {
-            return std::string("it contains \"") + c + "\", which Windows does not allow in file names";
-        }
-        if (byte < 0x20) {
-            char code[8];
-            // NOLINTNEXTLINE(cert-err33-c): a byte below 0x20 fits the buffer
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(byte));
-            return std::string("it contains the control character ") + code +
-                   ", which Windows does not allow in file names";
+        if (std::optional<std::string> problem = WindowsNameCharacterProblem(std::string_view(&c, 1))) {
+            return "it " + *problem;
         }
     }
     if (name.empty()) {

@@ -16,4 +16,9 @@ namespace bw {
 // the reason is UTF-8.
 std::optional<std::string> BaseFileNameProblem(std::string_view name);
 
+// The first character of name that Windows does not allow in file names (a folder separator, ":",
+// <>"|?* or a control character), as a reason: "contains \":\", which Windows does not allow in
+// file names"; nothing when there is none.
+std::optional<std::string> WindowsNameCharacterProblem(std::string_view name);
+
 }  // namespace bw

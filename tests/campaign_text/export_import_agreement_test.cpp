@@ -7,7 +7,6 @@
 #include "campaign_fixture.h"
 #include "campaign_text/campaign_folder.h"
 #include "cli_run.h"
-#include "commands/open_tables.h"
 #include "fixtures.h"
 #include "mapfiles/roster_scan.h"
 
@@ -50,20 +49,20 @@ Campaign TwoNamesDifferingOnlyInLetterCase() {
     return campaign;
 }
 
-// The text the campaign of game gives, written as export writes it but without export's own
-// refusals, so that import can be asked about a layout that export refuses.
-void WriteTextOfGame(const std::string& game, const std::string& text) {
-    StrategicData data;
-    ASSERT_TRUE(OpenGameExe(data, JoinPath(game, "CC4.EXE"), "CC4.EXE").ok());
-    Result<CampaignText> campaign = CampaignOfGame(data);
-    ASSERT_TRUE(campaign.ok());
-    const std::string maps = JoinPath(text, "maps");
-    ASSERT_TRUE(CreateFolders(maps).ok());
-    test::WriteText(JoinPath(text, "campaign.json"), CampaignJson(campaign->tables));
-    for (const CampaignMapText& map : campaign->maps) {
-        test::WriteText(JoinPath(maps, map.fileName + ".json"), MapFileJson(map.records));
-    }
+#ifndef _WIN32  // where such names name no file of the Maps folder
+// A map file whose name holds a character Windows does not allow in file names: its text would
+// name another file there (a subfolder, a stream, a device).
+template <const char* name>
+Campaign AMapFileNamed() {
+    Campaign campaign = BuildDemoCampaign();
+    campaign.maps.push_back(AnotherMap(campaign, name, 12));
+    return campaign;
 }
+constexpr char kColon[] = "Carrow: Old Town.btd";
+constexpr char kBackslash[] = "Carrow\\Old Town.btd";
+constexpr char kQuestionMark[] = "Carrow?.btd";
+constexpr char kControlCharacter[] = "Carrow\x01.btd";
+#endif
 
 class ExportAndImport : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -82,7 +81,7 @@ TEST_P(ExportAndImport, GiveTheSameVerdictOnALayout) {
     EXPECT_NE(exported.err.find(GetParam().reason), std::string::npos) << exported.err;
 
     const std::string text = JoinPath(root, "text");
-    WriteTextOfGame(game, text);
+    test::WriteTextOfGame(game, text);
     const auto before = test::SnapshotFolder(game);
     const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
     EXPECT_EQ(imported.status, GetParam().importStatus) << imported.out << imported.err;
@@ -96,6 +95,16 @@ const LayoutCase kLayouts[] = {
     {"TwoNamesDifferingOnlyInLetterCase", TwoNamesDifferingOnlyInLetterCase, 2, 1,
      "the map file LARKHILL.btd differs from Larkhill.btd only in letter case, and the game takes such names "
      "for one file"},
+#ifndef _WIN32
+    {"ANameWithAColon", AMapFileNamed<kColon>, 2, 1,
+     "Carrow: Old Town.btd\" contains \":\", which Windows does not allow in file names"},
+    {"ANameWithABackslash", AMapFileNamed<kBackslash>, 2, 1,
+     "Carrow\\Old Town.btd\" contains \"\\\", which Windows does not allow in file names"},
+    {"ANameWithAQuestionMark", AMapFileNamed<kQuestionMark>, 2, 1,
+     "Carrow?.btd\" contains \"?\", which Windows does not allow in file names"},
+    {"ANameWithAControlCharacter", AMapFileNamed<kControlCharacter>, 2, 1,
+     "contains the control character U+0001, which Windows does not allow in file names"},
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportAndImport, ::testing::ValuesIn(kLayouts),

@@ -215,6 +215,10 @@ void MoveTheMapsFolderAway(const std::string& maps, const std::string&) {
 void GiveAMapFileANameThatIsNotUtf8(const std::string& maps, const std::string&) {
     ASSERT_TRUE(RenameFile(JoinPath(maps, "Carrow.btd"), JoinPath(maps, "Carr\xE9w.btd")).ok());
 }
+// and a colon names a stream
+void GiveAMapFileANameWithAColon(const std::string& maps, const std::string&) {
+    ASSERT_TRUE(RenameFile(JoinPath(maps, "Carrow.btd"), JoinPath(maps, "Carrow: Old Town.btd")).ok());
+}
 #endif
 void PutAFolderWhereCampaignJsonGoes(const std::string&, const std::string& text) {
     ASSERT_TRUE(RemoveFile(JoinPath(text, "campaign.json")).ok());
@@ -254,6 +258,9 @@ const FailedExportCase kFailedExportCases[] = {
     {"AMapFileNameNotUtf8", GiveAMapFileANameThatIsNotUtf8,
      "campaign.json: the name of the map file Carr\xE9w.btd is not valid UTF-8, so the roster cannot list "
      "it; nothing was written"},
+    {"AMapFileNameWithAColon", GiveAMapFileANameWithAColon,
+     "campaign.json: the map file name \"Carrow: Old Town.btd\" contains \":\", which Windows does not allow "
+     "in file names; nothing was written"},
 #endif
     {"AFolderWhereCampaignJsonGoes", PutAFolderWhereCampaignJsonGoes,
      "campaign.json: it is not a regular file but a folder; nothing was written"},

@@ -3,10 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 
+#include "campaign_text/campaign_folder.h"
 #include "cli/cli.h"
+#include "commands/open_tables.h"
 #include "fixtures.h"
+#include "model/table_blocks.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>
@@ -102,6 +106,22 @@ CliRun RunCliInProcess(const std::vector<std::string>& args, const std::string& 
     run.out = run.rawOut = out.str();
     run.err = err.str();
     return run;
+}
+
+void WriteTextOfGame(const std::string& game, const std::string& text) {
+    StrategicData data;
+    ASSERT_TRUE(OpenGameExe(data, JoinPath(game, kExeName), kExeName).ok());
+    Result<CampaignText> campaign = CampaignOfGame(data);
+    ASSERT_TRUE(campaign.ok());
+    const std::string maps = JoinPath(text, kMapTextsFolderName);
+    ASSERT_TRUE(CreateFolders(maps).ok());
+    const auto write = [](const std::string& path, const std::string& content) {
+        WriteBytes(path, std::vector<std::uint8_t>(content.begin(), content.end()));
+    };
+    write(JoinPath(text, kCampaignFileName), CampaignJson(campaign->tables));
+    for (const CampaignMapText& map : campaign->maps) {
+        write(JoinPath(maps, map.fileName + kJsonExtension), MapFileJson(map.records));
+    }
 }
 
 }  // namespace bw::test

@@ -22,4 +22,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "
 CliRun RunCliInProcess(const std::vector<std::string>& args, const std::string& input = "",
                        bool inputIsTerminal = false);
 
+// Writes the text the campaign of the game folder gives into the folder text, as export writes it
+// but without export's own refusals, so that import can be asked about a text export refuses.
+void WriteTextOfGame(const std::string& game, const std::string& text);
+
 }  // namespace bw::test

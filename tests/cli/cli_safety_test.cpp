@@ -456,20 +456,20 @@ INSTANTIATE_TEST_SUITE_P(
                             return {"unlink", JoinPath(game, kExeName), "1", LinkedToMapOne(), "--no-check",
                                     "--yes"};
                         }},
-        EscapedNameCase{"export", 0,
+        // A name with control characters cannot travel in a campaign's text: both ends refuse it.
+        EscapedNameCase{"export", 2,
                         [](const std::string& game) -> std::vector<std::string> {
                             return {"export", JoinPath(game, kExeName), "--out", JoinPath(game, "text")};
                         }},
-        EscapedNameCase{
-            "import", 0,
-            [](const std::string& game) -> std::vector<std::string> {
-                const std::string text = JoinPath(game, "text");
-                EXPECT_EQ(RunCliInProcess({"export", JoinPath(game, kExeName), "--out", text}).status, 0);
-                return {"import", text,
-                        "--into", JoinPath(game, "new.bwp"),
-                        "--maps", JoinPath(game, kMapsFolderName),
-                        "--yes"};
-            }},
+        EscapedNameCase{"import", 1,
+                        [](const std::string& game) -> std::vector<std::string> {
+                            const std::string text = JoinPath(game, "text");
+                            test::WriteTextOfGame(game, text);
+                            return {"import", text,
+                                    "--into", JoinPath(game, "new.bwp"),
+                                    "--maps", JoinPath(game, kMapsFolderName),
+                                    "--yes"};
+                        }},
         EscapedNameCase{"import of no folder", 2,
                         [](const std::string& game) -> std::vector<std::string> {
                             return {"import", JoinPath(game, "missing"), "--into", JoinPath(game, kExeName)};
