@@ -250,7 +250,7 @@ std::string IniTextWithSection(std::string_view iniText, std::string_view sectio
     bool inList = false;
     bool anyText = false;
     bool endsWithEmptyLine = false;
-    bool endsWithLineBreak = true;
+    std::string_view lastLineBreak = "\n";  // of the last line kept; none when it has none
     while (!rest.empty()) {
         const IniLine line = TakeIniLine(rest);
         if (newline.empty()) newline = line.lineBreak;
@@ -261,14 +261,19 @@ std::string IniTextWithSection(std::string_view iniText, std::string_view sectio
         kept += line.lineBreak;
         anyText = anyText || !line.content.empty();
         endsWithEmptyLine = line.content.empty();
-        endsWithLineBreak = !line.lineBreak.empty();
+        lastLineBreak = line.lineBreak;
     }
     if (entries.empty()) return kept;
     if (newline.empty()) newline = "\n";
-    if (!endsWithLineBreak) kept += newline;
-    // One empty line before the section: the lines of the one before may end with it already (as
-    // they do when this section is written again), and it is not doubled then.
-    if (anyText && !endsWithEmptyLine) kept += newline;
+    if (lastLineBreak.empty()) {
+        kept += newline;
+        lastLineBreak = newline;
+    }
+    // One empty line before the section, ending as the line before it: after a lone CR the file's LF
+    // would be read with it as one CR LF, and the empty line come only when the section is written
+    // again. The lines of the one before may end with it already (as they do when this section is
+    // written again), and it is not doubled then.
+    if (anyText && !endsWithEmptyLine) kept += lastLineBreak;
     kept += "[" + std::string(section) + "]";
     kept += newline;
     for (const auto& [key, value] : entries) {

@@ -46,8 +46,9 @@ std::string UnescapeIniValue(std::string_view raw);
 // iniText with section replaced by entries (at the end of the text; no section when entries is
 // empty) and every other byte exactly as it was. Lines and section headers are told as FindIniValue
 // tells them (a byte order mark first, lines ending in "\n", "\r\n" or a lone "\r", blanks inside
-// "[ Name ]"), and the new lines end as the text's first line does. Values are written in double
-// quotes with \ and " escaped, so that QSettings and FindIniValue read them back whole: blanks at
+// "[ Name ]"), and the new lines end as the text's first line does (the empty line before the
+// section as the line before it, so that a lone CR there stays a line of its own). Values are written in
+// double quotes with \ and " escaped, so that QSettings and FindIniValue read them back whole: blanks at
 // their ends, commas and semicolons included.
 std::string IniTextWithSection(std::string_view iniText, std::string_view section, const IniEntries& entries);
 

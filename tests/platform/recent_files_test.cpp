@@ -62,6 +62,12 @@ TEST_P(RecentFilesKeepTheRest, OnlyTheListsSectionIsRewritten) {
               FindIniValue(GetParam().before, "General", "InstalledTo"));
 }
 
+// Every Open writes the list again: the text it gave the first time stays as it is.
+TEST_P(RecentFilesKeepTheRest, WrittenAgainTheTextStaysAsItWas) {
+    const std::string written = IniTextWithRecentFiles(GetParam().before, {"/a.bwp"});
+    EXPECT_EQ(IniTextWithRecentFiles(written, {"/a.bwp"}), written);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, RecentFilesKeepTheRest,
     ::testing::Values(
@@ -82,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"LoneCarriageReturnsEndLines",
                  "[RecentFiles]\rFile1=/old.bwp\rFile2=/older.bwp\r[General]\rInstalledTo=/g\r",
                  "[General]\rInstalledTo=/g\r\r[RecentFiles]\rFile1=\"/a.bwp\"\r"},
+        // The empty line before the list ends as the line before it: the file's LF after a lone CR
+        // would be read with it as one CR LF.
+        KeptCase{"ALoneCarriageReturnAfterLineFeeds", "[General]\nInstalledTo=/g\r",
+                 "[General]\nInstalledTo=/g\r\r[RecentFiles]\nFile1=\"/a.bwp\"\n"},
         KeptCase{"BlanksInsideTheHeader",
                  "[ RecentFiles ]\nFile1=/old.bwp\nFile2=/older.bwp\n[\tGeneral ]\nInstalledTo=/g\n",
                  "[\tGeneral ]\nInstalledTo=/g\n\n[RecentFiles]\nFile1=\"/a.bwp\"\n"},
