@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the seed corpora of the fuzz harnesses, all taken from the demo campaign.
+// Writes the seed corpora of the fuzz harnesses: the demo campaign's files, a settings file and a
+// Wine prefix's registry, all made here.
 // Usage: make_seeds CORPUS_DIR
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "commands/unsaved_changes.h"
 #include "mapfiles/demo_campaign.h"
 #include "model/table_blocks.h"
+#include "platform/ini_settings.h"
+#include "platform/install_location.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ std::vector<std::uint8_t> TextSeed(std::uint8_t kind, const std::string& text) {
     std::vector<std::uint8_t> seed{kind};
     seed.insert(seed.end(), text.begin(), text.end());
     return seed;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A key's path as system.reg writes it, its backslashes doubled and the last one left off.
+std::string RegistryKey(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    std::string doubled;
+    for (const char c : path) doubled += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return doubled;
 }
 
 }  // namespace
@@ -62,5 +75,30 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root / "unsaved_changes");
     const UnsavedChanges kept{"/games/Close Combat 4/CC4.EXE", "CC4.EXE", demo.tables};
     if (!WriteUnsavedChanges((root / "unsaved_changes" / "demo").string(), kept).ok()) return 1;
+    // The file as it is now written: the changes with the file's tables they were made on.
+    ExeTables before = demo.tables;
+    before.Hotspots[1].X += 10;
+    const UnsavedChanges made{kept.openedPath, kept.openedTitle, demo.tables, before};
+    if (!WriteUnsavedChanges((root / "unsaved_changes" / "demo-2").string(), made).ok()) return 1;
+
+    // The settings file: two recent files (a byte of count, then each as a byte of length and its
+    // bytes), then a text with the install location and the recent files' section.
+    const IniEntries recent{{"File1", kept.openedPath}, {"File2", "/games/mod.bwp"}};
+    std::vector<std::uint8_t> ini{static_cast<std::uint8_t>(recent.size())};
+    for (const auto& [key, value] : recent) {
+        ini.push_back(static_cast<std::uint8_t>(value.size()));
+        ini.insert(ini.end(), value.begin(), value.end());
+    }
+    const std::string settings =
+        IniTextWithSection("[General]\nInstalledTo=/games/Close Combat 4\n\n", "RecentFiles", recent);
+    ini.insert(ini.end(), settings.begin(), settings.end());
+    Write(root / "ini" / "settings", ini);
+
+    // A prefix's system.reg with the install key as a 32-bit installer leaves it on a 64-bit system.
+    Write(root / "wine_registry" / "system.reg",
+          Bytes(std::string(
+                    "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n[") +
+                RegistryKey(kInstallKeyPath32On64) + "] 1700000000\n#time=1da0000000000000\n\"" +
+                kInstallValueName + "\"=\"C:\\\\Games\\\\Close Combat 4\\\\\"\n\n"));
     return 0;
 }
