@@ -177,28 +177,40 @@ bool JsonReader::Array(const OrderedJson& value, const std::string& path, std::o
 std::optional<std::int64_t> JsonReader::Integer(const OrderedJson& value, const std::string& path,
                                                 std::int64_t low, std::int64_t high) {
     const std::string range = " (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    std::int64_t v = 0;
     if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(high)) {
-            Problem(path, "the value " + std::to_string(v) + " is out of range" + range);
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(high)) {
+            Problem(path, "the value " + std::to_string(u) + " is out of range" + range);
             return std::nullopt;
         }
-        return static_cast<std::int64_t>(v);
-    }
-    if (value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < low || v > high) {
-            Problem(path, "the value " + std::to_string(v) + " is out of range" + range);
+        v = static_cast<std::int64_t>(u);
+    } else if (value.is_number_integer()) {
+        v = value.get<std::int64_t>();
+    } else if (value.is_number_float()) {
+        // A whole value written with a fraction or an exponent (1.0, 1e2) is that number, as JSON
+        // Schema's "integer" takes it. Every double from 2^53 on is whole, so the range comes first;
+        // a value beyond any integer is named as the parser holds it (1.8446744073709552e+19).
+        const double d = value.get<double>();
+        constexpr double kTwoToThe63 = 9223372036854775808.0;
+        if (!(d >= -kTwoToThe63 && d < kTwoToThe63)) {
+            Problem(path, "the value " + value.dump() + " is out of range" + range);
             return std::nullopt;
         }
-        return v;
-    }
-    if (value.is_number()) {
-        Problem(path, "expected a whole number, found " + value.dump() + range);
+        v = static_cast<std::int64_t>(d);
+        if (static_cast<double>(v) != d) {
+            Problem(path, "expected a whole number, found " + value.dump() + range);
+            return std::nullopt;
+        }
     } else {
         Problem(path, "expected a whole number" + range);
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (v < low || v > high) {
+        Problem(path, "the value " + std::to_string(v) + " is out of range" + range);
+        return std::nullopt;
+    }
+    return v;
 }
 
 std::optional<std::int32_t> JsonReader::Int32(const OrderedJson& value, const std::string& path) {
@@ -246,7 +258,8 @@ bool JsonReader::FormatAndVersion(const OrderedJson& root) {
         }
     }
     if (const auto version = root.find("version"); version != root.end()) {
-        if (!version->is_number_integer() || version->get<std::int64_t>() != kCampaignFormatVersion) {
+        // Compared by value, so that 1.0 is version 1 as well.
+        if (!version->is_number() || *version != kCampaignFormatVersion) {
             Problem("$.version", "version " + version->dump() + " is not one this program reads (it reads " +
                                      std::to_string(kCampaignFormatVersion) + ")");
         }

@@ -46,7 +46,8 @@ class JsonReader {
                 std::initializer_list<const char*> optional = {});
     // An array, of exactly count elements when count is given.
     bool Array(const OrderedJson& value, const std::string& path, std::optional<std::size_t> count = {});
-    // An integer from low to high.
+    // A whole number from low to high, written as an integer or with a fraction or an exponent
+    // (120, 120.0, 1.2e2); 120.5 is not one.
     std::optional<std::int64_t> Integer(const OrderedJson& value, const std::string& path, std::int64_t low,
                                         std::int64_t high);
     std::optional<std::int32_t> Int32(const OrderedJson& value, const std::string& path);

@@ -3,7 +3,8 @@
 // included, is refused at "$" with where it is, rather than read as the file's end. A value nested
 // past the reader's limit is refused at its path, and the parse stops there. A key given again is
 // noted once in each object, an object of too many keys is refused, and a file's problems are listed
-// up to a limit.
+// up to a limit. A whole number is read however it is spelled, and one that is not whole or does not
+// fit its field is named.
 
 #include "campaign_text/json_reader.h"
 
@@ -183,6 +184,101 @@ const ManyProblemsCase kManyProblemsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, ManyProblems, ::testing::ValuesIn(kManyProblemsCases),
                          [](const ::testing::TestParamInfo<ManyProblemsCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+struct NumberCase {
+    const char* name;
+    const char* text;  // a JSON number
+    std::int64_t low;
+    std::int64_t high;
+    std::optional<std::int64_t> value;  // what it reads as; nothing when it is refused
+    std::string problem;                // the one problem noted when it is refused
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name; }
+
+class NumberSpelling : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberSpelling, IsReadByItsValue) {
+    TextProblems problems;
+    JsonReader reader("campaign.json", problems);
+    const std::optional<OrderedJson> parsed = reader.Parse(GetParam().text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(reader.Integer(*parsed, "$.x", GetParam().low, GetParam().high), GetParam().value);
+    std::vector<std::string> texts;
+    for (const TextProblem& problem : problems) texts.push_back(problem.Text());
+    EXPECT_EQ(texts, GetParam().problem.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{GetParam().problem});
+}
+
+constexpr std::int64_t kInt32Low = -2147483648LL;
+constexpr std::int64_t kInt32High = 2147483647LL;
+
+const NumberCase kNumberCases[] = {
+    {"Plain", "120", 0, 255, 120, ""},
+    {"WithAFraction", "120.0", 0, 255, 120, ""},
+    {"OneWithAFraction", "1.0", 0, 255, 1, ""},
+    {"WithAnExponent", "1e2", 0, 255, 100, ""},
+    {"WithANegativeExponent", "1200E-1", 0, 255, 120, ""},
+    {"NegativeZero", "-0.0", 0, 255, 0, ""},
+    {"LowestInt32WithAnExponent", "-2.147483648e9", kInt32Low, kInt32High, kInt32Low, ""},
+    {"NotWhole", "1.5", 0, 255, std::nullopt,
+     "campaign.json: $.x: expected a whole number, found 1.5 (0 to 255)"},
+    {"WholeButAboveTheField", "256.0", 0, 255, std::nullopt,
+     "campaign.json: $.x: the value 256 is out of range (0 to 255)"},
+    {"WholeButBelowTheField", "-1e0", 0, 255, std::nullopt,
+     "campaign.json: $.x: the value -1 is out of range (0 to 255)"},
+    {"TwoToThe63", "9223372036854775808", kInt32Low, kInt32High, std::nullopt,
+     "campaign.json: $.x: the value 9223372036854775808 is out of range (-2147483648 to 2147483647)"},
+    {"TwoToThe64", "18446744073709551616", kInt32Low, kInt32High, std::nullopt,
+     "campaign.json: $.x: the value 1.8446744073709552e+19 is out of range (-2147483648 to 2147483647)"},
+    {"MinusTwoToThe63WithAFraction", "-9223372036854775808.0", kInt32Low, kInt32High, std::nullopt,
+     "campaign.json: $.x: the value -9223372036854775808 is out of range (-2147483648 to 2147483647)"},
+    {"HugeWithAnExponent", "1e300", 0, 255, std::nullopt,
+     "campaign.json: $.x: the value 1e+300 is out of range (0 to 255)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spellings, NumberSpelling, ::testing::ValuesIn(kNumberCases),
+                         [](const ::testing::TestParamInfo<NumberCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+struct VersionCase {
+    const char* name;
+    const char* version;  // the JSON value of "version"
+    std::string problem;  // "" when it is the version this program reads
+};
+
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
+
+class VersionSpelling : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionSpelling, IsReadByItsValue) {
+    TextProblems problems;
+    JsonReader reader("campaign.json", problems);
+    const std::optional<OrderedJson> parsed = reader.Parse(
+        std::string(R"({"format": "brindlewick-campaign", "version": )") + GetParam().version + "}");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(reader.FormatAndVersion(*parsed), GetParam().problem.empty());
+    std::vector<std::string> texts;
+    for (const TextProblem& problem : problems) texts.push_back(problem.Text());
+    EXPECT_EQ(texts, GetParam().problem.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{GetParam().problem});
+}
+
+const VersionCase kVersionCases[] = {
+    {"Plain", "1", ""},
+    {"WithAFraction", "1.0", ""},
+    {"WithAnExponent", "1e0", ""},
+    {"NotWhole", "1.5", "campaign.json: $.version: version 1.5 is not one this program reads (it reads 1)"},
+    {"ALaterOneWithAFraction", "2.0",
+     "campaign.json: $.version: version 2.0 is not one this program reads (it reads 1)"},
+    {"AText", "\"1\"", "campaign.json: $.version: version \"1\" is not one this program reads (it reads 1)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Spellings, VersionSpelling, ::testing::ValuesIn(kVersionCases),
+                         [](const ::testing::TestParamInfo<VersionCase>& c) {
                              return std::string(c.param.name);
                          });
 
