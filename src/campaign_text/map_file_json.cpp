@@ -4,6 +4,7 @@
 
 #include "campaign_text/campaign_json.h"
 #include "campaign_text/json_reader.h"
+#include "platform/text.h"
 
 namespace bw {
 
@@ -119,8 +120,15 @@ void ReadBriefing(JsonReader& reader, const OrderedJson& value, const std::strin
     std::string text;
     bool allTexts = true;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const auto line = reader.Text(value[i], ElementPath(path, i));
+        const std::string at = ElementPath(path, i);
+        const auto line = reader.Text(value[i], at);
         if (!line) {
+            allTexts = false;
+            continue;
+        }
+        // A character the field cannot hold is named at its line; the length is the whole text's.
+        if (Result<std::string> bytes = Utf8ToAnsi(*line); !bytes) {
+            reader.Problem(at, bytes.error().reason);
             allTexts = false;
             continue;
         }

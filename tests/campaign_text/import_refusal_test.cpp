@@ -86,6 +86,10 @@ const TextEdit kRefusedEdits[] = {
     {"BriefingTooLong", "Ashford.btd.json", R"("Clear the village and take the church.")",
      "\"" + std::string(4000, 'a') + "\"",
      "maps/Ashford.btd.json: $.alliedBriefing: the text takes 4128 bytes, and its field holds 4096"},
+    {"BriefingLineOutsideTheEightBitSet", "Ashford.btd.json", R"("Clear the village and take the church.")",
+     "\"Clear the village \u2603\"",
+     "maps/Ashford.btd.json: $.alliedBriefing[2]: the character \"\u2603\" (U+2603) cannot be stored in the "
+     "game's character set"},
     {"TileBeyondAByte", "Ashford.btd.json", R"("x": 62, "y": 30)", R"("x": 256, "y": 30)",
      "maps/Ashford.btd.json: $.victoryLocations[0].x: the value 256 is out of range (0 to 255)"},
     {"NegativeDestination", "Ashford.btd.json", R"("destination": 254)", R"("destination": -1)",
