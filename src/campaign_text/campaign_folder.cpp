@@ -68,6 +68,22 @@ bool CarriesCampaignFormat(const std::string& path) {
     }
 }
 
+// Whether a file of the maps folder that the roster does not list is no map file's text, and so is
+// left out: one that does not carry the campaign's format, as export leaves it alone. Without a
+// roster, a file named as a map's text ("X.btd.json") may still be one with a mistake in it, and is
+// read. Such a file goes to notes.
+bool LeftOutOfTheText(const std::string& mapsFolder, const std::string& name, bool withoutRoster,
+                      std::vector<std::string>& notes) {
+    if (withoutRoster && HasExtensionIgnoringCase(name, std::string(kMapFileExtension) + kJsonExtension)) {
+        return false;
+    }
+    if (CarriesCampaignFormat(JoinPath(mapsFolder, name))) return false;
+    notes.push_back(std::string(kMapTextsFolderName) + "/" + name +
+                    " is left out: it does not carry \"format\": \"" + kCampaignFormat +
+                    "\", so it is no map file's text");
+    return true;
+}
+
 }  // namespace
 
 std::string MapTextLabel(const std::string& mapFileName) {
@@ -204,6 +220,7 @@ Result<CampaignTextRead> ReadCampaignText(const std::string& folder) {
         // Without the roster the map texts cannot be matched to map files, but their own problems
         // can still be told in the same run.
         for (const std::string& name : *present) {
+            if (LeftOutOfTheText(mapsFolder, name, /*withoutRoster=*/true, read.notes)) continue;
             Result<std::string> mapText = ReadWholeFile(JoinPath(mapsFolder, name));
             if (!mapText) return mapText.error();
             (void)ParseMapFileJson(*mapText, std::string(kMapTextsFolderName) + "/" + name, read.problems);
@@ -238,7 +255,8 @@ Result<CampaignTextRead> ReadCampaignText(const std::string& folder) {
         campaign.maps.push_back(CampaignMapText{fileName, *records});
     }
     for (const std::string& name : *present) {
-        if (listed.count(name) == 0) {
+        if (listed.count(name) == 0 &&
+            !LeftOutOfTheText(mapsFolder, name, /*withoutRoster=*/false, read.notes)) {
             read.problems.push_back(
                 {std::string(kMapTextsFolderName) + "/" + name, "$",
                  std::string("this map file is not in the roster of ") + kCampaignFileName});

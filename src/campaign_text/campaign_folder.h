@@ -66,12 +66,15 @@ std::vector<std::string> TextsOfMapsGone(const std::vector<std::string>& present
 struct CampaignTextRead {
     std::optional<CampaignText> campaign;
     TextProblems problems;
+    std::vector<std::string> notes;  // the files of the maps folder left out as no map file's text
 };
 
 // Reads and checks campaign.json and the map texts its roster names. A file that cannot be read is
 // an Error; everything wrong inside the files is a problem. The roster and the map texts must agree:
 // each listed map file has its text, each text in the maps folder is listed, and a roster text's
-// index is its map file's map index.
+// index is its map file's map index. A file of the maps folder that the roster does not list and
+// that does not carry the campaign's format is no map's text (notes of the user's, say): export
+// leaves it alone, and it is left out with a note.
 Result<CampaignTextRead> ReadCampaignText(const std::string& folder);
 
 }  // namespace bw

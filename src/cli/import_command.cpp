@@ -89,6 +89,7 @@ int Import(const ImportOptions& options, CliContext& cli) {
         cli.err << "error: " << EscapeControlCharacters(read.error().Text()) << '\n';
         return kExitReadFailure;
     }
+    for (const std::string& note : read->notes) cli.err << "note: " << EscapeControlCharacters(note) << '\n';
     if (!read->campaign) {
         cli.err << "error: the campaign in " << EscapeControlCharacters(options.folder)
                 << " cannot be imported:\n";

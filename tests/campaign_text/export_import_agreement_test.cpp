@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import agree on which Maps folders a campaign's text can carry: a layout that export
-// writes out, import takes back; one export refuses, import refuses too, for the same reason.
+// writes out, import takes back; one export refuses, import refuses too, for the same reason. They
+// agree as well on which files of the text's maps folder are map files' texts.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,56 @@ const LayoutCase kLayouts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportAndImport, ::testing::ValuesIn(kLayouts),
                          [](const ::testing::TestParamInfo<LayoutCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+struct ForeignFileCase {
+    const char* name;
+    const char* fileName;  // in the text's maps folder
+    const char* content;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* out) { *out << c.name; }
+
+class ForeignFileInTheText : public ::testing::TestWithParam<ForeignFileCase> {};
+
+// A file of the maps folder without the campaign's format is no map file's text: export leaves it
+// where it is, and import takes the folder all the same, saying what it left out.
+TEST_P(ForeignFileInTheText, IsLeftAloneByExportAndLeftOutByImport) {
+    const std::string root = test::FreshFolder();
+    const std::string game = JoinPath(root, "game");
+    const std::string exe = JoinPath(game, "CC4.EXE");
+    const std::string text = JoinPath(root, "text");
+    ASSERT_TRUE(WriteCampaign(BuildDemoCampaign(), game).ok());
+    ASSERT_EQ(RunCliInProcess({"export", exe, "--out", text}).status, 0);
+    const std::string foreign = JoinPath(JoinPath(text, "maps"), GetParam().fileName);
+    test::WriteText(foreign, GetParam().content);
+
+    const CliRun exported = RunCliInProcess({"export", exe, "--out", text});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Nothing to write: the files in " + text + " already hold the campaign.\n");
+    EXPECT_EQ(test::ReadText(foreign), GetParam().content);
+
+    const auto before = test::SnapshotFolder(game);
+    const CliRun imported = RunCliInProcess({"import", text, "--into", exe, "--yes"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "Nothing to write: the files already hold the campaign.\n");
+    EXPECT_EQ(imported.err,
+              std::string("note: maps/") + GetParam().fileName +
+                  " is left out: it does not carry \"format\": \"brindlewick-campaign\", so it is "
+                  "no map file's text\n");
+    EXPECT_EQ(test::SnapshotFolder(game), before);
+}
+
+const ForeignFileCase kForeignFiles[] = {
+    {"AnObjectOfItsOwn", "notes.json", "{\"note\":\"todo\"}"},
+    {"NoJsonAtAll", "todo.json", "move the hotspot of Bellmoor\n"},
+    {"AnArray", "list.json", "[1, 2, 3]\n"},
+    {"AnotherFormatUnderAMapTextsName", "Zebra.btd.json", "{\"format\": \"zebra\", \"version\": 1}\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ForeignFileInTheText, ::testing::ValuesIn(kForeignFiles),
+                         [](const ::testing::TestParamInfo<ForeignFileCase>& c) {
                              return std::string(c.param.name);
                          });
 

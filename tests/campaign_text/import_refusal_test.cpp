@@ -179,6 +179,24 @@ TEST_F(ImportGuard, EveryProblemOfEveryFileIsToldInOneRun) {
         "maps/Dunmere.btd.json: $.header.mapIndex: the value 300 is out of range (0 to 255)\n");
 }
 
+// Without a roster to match them to, every map text is still read for its own problems; a file that
+// does not carry the campaign's format is none and is left out, as a roster would leave it.
+TEST_F(ImportGuard, WhereCampaignJsonIsRefusedTheMapTextsAreToldAndAForeignFileIsNot) {
+    test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 305})");
+    test::ReplaceInFile(TextFile("Carrow.btd.json"), R"("baseFileName": "Carrow",)",
+                        R"("baseFileName": "Carrow")");
+    test::WriteText(TextFile("notes.json"), R"({"note": "todo"})");
+    const CliRun run = RunCliInProcess({"import", text_, "--into", exe_, "--yes"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("campaign.json: $.maps[1].hotspot: missing key \"y\"\n"
+                           "maps/Carrow.btd.json: $: not valid JSON: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("maps/notes.json: $"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("note: maps/notes.json is left out"), std::string::npos) << run.err;
+    EXPECT_EQ(test::SnapshotFolder(game_), before_);
+}
+
 TEST_F(ImportGuard, AMapFileOfTheRosterWithoutItsTextIsRefused) {
     ASSERT_TRUE(RemoveFile(TextFile("Ashford.btd.json")).ok());
     ExpectRefused("campaign.json: $.roster[0]: the map file Ashford.btd has no maps/Ashford.btd.json");
