@@ -18,7 +18,6 @@ bool IsMapFileName(std::string_view name) { return HasExtensionIgnoringCase(name
 
 // The map files of a folder as the roster scan sees them: ordinary, visible, .btd in any case.
 Result<std::vector<std::string>> MapFileNames(const std::string& folder) {
-    if (!IsFolder(folder)) return std::vector<std::string>{};
     Result<std::vector<FolderEntry>> listing = ListFolder(folder, IsMapFileName);
     if (!listing) return listing.error();
     std::vector<std::string> names;
@@ -189,9 +188,6 @@ Result<std::vector<std::string>> CarryOutImport(const ImportPlan& plan, std::vec
     if (plan.mapWrites.empty()) {
         if (Status s = writeTables(); !s) return s.error();
     } else {
-        if (!IsFolder(plan.target.mapsFolder)) {
-            if (Status made = CreateFolders(plan.target.mapsFolder); !made) return made.error();
-        }
         ExitLinkTable exitLinks = plan.result.ExitLinks;  // SaveMapFiles sets the rows; the plan has them
         Result<SaveReport> saved = SaveMapFiles(plan.mapWrites, exitLinks, writeTables);
         if (!saved) return saved.error();

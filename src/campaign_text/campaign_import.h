@@ -23,7 +23,7 @@ namespace bw {
 struct ImportTarget {
     std::string tablesPath;  // the executable to write into, or the patch file to write
     bool patchFile = false;
-    std::string mapsFolder;  // where the map files are; made when missing and something is written
+    std::string mapsFolder;  // where the map files are: a folder that exists (a missing one is an Error)
 };
 
 struct ImportPlan {
@@ -44,8 +44,9 @@ struct ImportPlan {
 };
 
 // Reads the target's tables and map files and compares them with the text. A file that cannot be
-// read is an Error. A map file in the Maps folder that the text does not list is a refusal: the
-// game would go on using it, and the import removes nothing.
+// read is an Error, and so is a Maps folder that cannot be listed (or is not there). A map file in the Maps
+// folder that the text does not list is a refusal: the game would go on using it, and the import removes
+// nothing.
 Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& target);
 
 // Writes the plan, all or nothing, through the one write of map files (SaveMapFiles): the map files,

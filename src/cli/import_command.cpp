@@ -31,12 +31,22 @@ struct ImportOptions {
 
 constexpr const char* kNothingWritten = "Nothing was written.\n";
 
+// Why the map files have nowhere to go, after "error: " and what names the folder.
+constexpr const char* kNoMapsFolder =
+    ": the map files are written into an existing Maps folder (make it first to start a campaign there); "
+    "nothing was written\n";
+
 // The Maps folder of the target: --maps, else the one beside the executable, else, for a patch
-// file, the one of the install location. Gives the exit status when there is none to be had.
+// file, the one of the install location. Gives the exit status when there is none to be had. A
+// missing folder is refused, not made: it is more often a mistyped name than a new campaign, and map
+// files made from the text alone would lack the battle data that follows their records.
 std::optional<int> FindTargetMaps(const ImportOptions& options, ImportTarget& target, CliContext& cli) {
     if (options.maps) {
         target.mapsFolder = AbsolutePath(*options.maps);
-        return std::nullopt;
+        if (IsFolder(target.mapsFolder)) return std::nullopt;
+        cli.err << "error: the Maps folder " << EscapeControlCharacters(target.mapsFolder)
+                << (PathExists(target.mapsFolder) ? " is not a folder" : " does not exist") << kNoMapsFolder;
+        return kExitReadFailure;
     }
     std::string gameFolder = ParentFolder(target.tablesPath);
     if (target.patchFile) {
@@ -46,8 +56,9 @@ std::optional<int> FindTargetMaps(const ImportOptions& options, ImportTarget& ta
         }
     }
     target.mapsFolder = FindMapsFolder(gameFolder);
-    if (target.mapsFolder.empty()) target.mapsFolder = JoinPath(gameFolder, kMapsFolderName);
-    return std::nullopt;
+    if (!target.mapsFolder.empty()) return std::nullopt;
+    cli.err << "error: no Maps folder was found in " << EscapeControlCharacters(gameFolder) << kNoMapsFolder;
+    return kExitReadFailure;
 }
 
 std::string WriteQuestion(const ImportPlan& plan) {

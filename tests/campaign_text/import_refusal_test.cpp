@@ -221,6 +221,61 @@ TEST_F(ImportGuard, AMapFileTheCampaignDoesNotListIsRefusedEvenWithoutTheCheck) 
     EXPECT_EQ(test::SnapshotFolder(game_), before_);
 }
 
+struct MissingMapsCase {
+    const char* name;
+    const char* into;    // under the fixture's root, folders parted by '/'
+    const char* maps;    // --maps, the same way; nullptr for none
+    const char* lead;    // what the error says before the folder it names
+    const char* folder;  // that folder, the same way
+    const char* why;     // what it says after it
+};
+
+void PrintTo(const MissingMapsCase& c, std::ostream* out) { *out << c.name; }
+
+// A path under root given with '/' between its parts, as this system writes it.
+std::string Under(const std::string& path, const std::string& root) {
+    std::string joined = root;
+    std::size_t start = 0;
+    for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
+        joined = JoinPath(joined, path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return JoinPath(joined, path.substr(start));
+}
+
+class ImportWithoutMapsFolder : public ImportGuard, public ::testing::WithParamInterface<MissingMapsCase> {};
+
+// Map files made from the text alone would lack the battle data after their records: a Maps folder
+// that is not there is refused before anything is written, and not made.
+TEST_P(ImportWithoutMapsFolder, IsRefusedWithStatusTwoAndMakesNoFolder) {
+    const MissingMapsCase& c = GetParam();
+    ASSERT_TRUE(CreateFolders(Under("bare", root_)).ok());
+    test::WriteBytes(Under("bare/CC4.EXE", root_), test::ReadBytes(exe_));
+    const auto before = test::SnapshotFolder(root_);
+    std::vector<std::string> args = {"import", text_, "--into", Under(c.into, root_), "--yes"};
+    if (c.maps != nullptr) args.insert(args.end(), {"--maps", Under(c.maps, root_)});
+    const CliRun run = RunCliInProcess(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err, std::string("error: ") + c.lead + Under(c.folder, root_) + c.why +
+                           ": the map files are written into an existing Maps folder (make it first to start "
+                           "a campaign there); nothing was written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(test::SnapshotFolder(root_) == before) << "a file was written";
+    EXPECT_FALSE(IsFolder(Under(c.maps != nullptr ? c.maps : "bare/Maps", root_))) << "the folder was made";
+}
+
+const MissingMapsCase kMissingMapsFolders[] = {
+    {"GivenAndNotThere", "game/CC4.EXE", "game/Mapz", "the Maps folder ", "game/Mapz", " does not exist"},
+    {"GivenAndAFile", "game/CC4.EXE", "game/Maps/Ashford.btd", "the Maps folder ", "game/Maps/Ashford.btd",
+     " is not a folder"},
+    {"NoneBesideTheExecutable", "bare/CC4.EXE", nullptr, "no Maps folder was found in ", "bare", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Folders, ImportWithoutMapsFolder, ::testing::ValuesIn(kMissingMapsFolders),
+                         [](const ::testing::TestParamInfo<MissingMapsCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
 TEST_F(ImportGuard, WithoutATerminalOrYesNothingIsWritten) {
     test::ReplaceInFile(TextFile("campaign.json"), kHotspot1, R"("hotspot": {"x": 306, "y": 115})");
     const CliRun run = RunCliInProcess({"import", text_, "--into", exe_});
