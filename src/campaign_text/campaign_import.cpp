@@ -60,7 +60,10 @@ Status WriteTables(const ImportTarget& target, const ExeTables& tables, std::vec
 // The roster and exit links the roster scan will build from the map files once they are written:
 // one roster text per map file (its name as the folder will list it), the exit links of each map
 // set in the scan's order (case-blind by name), so that of two files with one index the later wins.
-void ScanResult(StrategicData& result, const std::vector<std::pair<std::string, const BtdRecords*>>& files) {
+// Gives what the scan will report of them.
+ScanReport ScanResult(StrategicData& result,
+                      const std::vector<std::pair<std::string, const BtdRecords*>>& files) {
+    ScanReport report;
     result.Roster.Clear();
     result.ExitLinks.cells.fill(kNoExit);
     std::vector<std::pair<std::string, const BtdRecords*>> ordered = files;
@@ -72,9 +75,14 @@ void ScanResult(StrategicData& result, const std::vector<std::pair<std::string, 
             for (int v = 0; v < kVictoryLocationCount; ++v) {
                 result.ExitLinks(m, v) = ExitLinkOf(records->Locations[static_cast<std::size_t>(v)]);
             }
+        } else {
+            report.problems.push_back(BeyondTheLastMapProblem(name, m));
         }
         result.Roster.Insert(ThreeDigits(m) + " " + name);
     }
+    report.positionsDisagree = !RosterPositionsMatchIndices(result.Roster);
+    report.indices = IndexProblemsOf(result.Roster);
+    return report;
 }
 
 }  // namespace
@@ -175,7 +183,7 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     }
     AssignTables(plan.result, plan.tables);
     plan.result.GameFolder = ParentFolder(target.mapsFolder);
-    ScanResult(plan.result, files);
+    plan.scan = ScanResult(plan.result, files);
     return plan;
 }
 

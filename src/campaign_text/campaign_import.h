@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "campaign_text/campaign_folder.h"
+#include "mapfiles/roster_scan.h"
 #include "model/strategic_data.h"
 #include "platform/file_io.h"
 #include "platform/result.h"
@@ -35,6 +36,9 @@ struct ImportPlan {
     // The strategic layer as the game will read it once the plan is carried out: the text's tables,
     // and the roster and exit links its map files give. The consistency check runs on this.
     StrategicData result;
+    // What the roster scan will say of the Maps folder then (a map index beyond the last map, indices
+    // that are not the maps' positions), for the user to hear before the write.
+    ScanReport scan;
     // Why the target cannot be made to hold what the text says (nothing may then be written).
     std::vector<std::string> refusals;
     // What the user should know but need not stop for.

@@ -121,6 +121,7 @@ int Import(const ImportOptions& options, CliContext& cli) {
         cli.err << kNothingWritten;
         return kExitFindings;
     }
+    PrintScanReport(plan->scan, cli.err);
     for (const std::string& note : plan->notes) cli.err << "note: " << EscapeControlCharacters(note) << '\n';
     if (plan->WritesNothing()) {
         cli.out << "Nothing to write: the files already hold the campaign.\n";

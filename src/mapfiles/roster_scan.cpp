@@ -125,6 +125,11 @@ std::string FindMapsFolder(const std::string& gameFolder) {
     return JoinPath(gameFolder, *std::min_element(candidates.begin(), candidates.end(), ListingOrder));
 }
 
+std::string BeyondTheLastMapProblem(const std::string& name, int mapIndex) {
+    return name + ": its map index " + std::to_string(mapIndex) + " is beyond the last map (" +
+           std::to_string(kMapCount - 1) + "), so its exits are not used.";
+}
+
 IndexProblems IndexProblemsOf(const MapRoster& roster) {
     IndexProblems problems;
     std::map<int, int> files;  // index: how many files carry it
@@ -197,9 +202,7 @@ ScanReport RefreshMapList(StrategicData& data) {
                 data.ExitLinks(m, v) = ExitLinkOf(records->Locations[static_cast<std::size_t>(v)]);
             }
         } else {
-            report.problems.push_back(name + ": its map index " + std::to_string(m) +
-                                      " is beyond the last map (" + std::to_string(kMapCount - 1) +
-                                      "), so its exits are not used.");
+            report.problems.push_back(BeyondTheLastMapProblem(name, m));
         }
         data.Roster.Insert(RosterText(m, name));
     }

@@ -56,6 +56,10 @@ std::string FindMapsFolder(const std::string& gameFolder);
 // of the model.
 ScanReport RefreshMapList(StrategicData& data);
 
+// The scan's problem of a map file whose map index is beyond the last map's, so that no exit-link row
+// takes its exits.
+std::string BeyondTheLastMapProblem(const std::string& name, int mapIndex);
+
 // The indices of the roster's texts that are shared, missing or beyond the last map, each in
 // ascending order.
 IndexProblems IndexProblemsOf(const MapRoster& roster);
