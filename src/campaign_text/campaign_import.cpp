@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <set>
 
+#include "campaign_text/json_reader.h"
 #include "mapfiles/map_file_names.h"
 #include "mapfiles/roster_scan.h"
 #include "model/table_blocks.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
+#include "ui/main/connections.h"
 
 namespace bw {
 
@@ -83,6 +85,29 @@ ScanReport ScanResult(StrategicData& result,
     report.positionsDisagree = !RosterPositionsMatchIndices(result.Roster);
     report.indices = IndexProblemsOf(result.Roster);
     return report;
+}
+
+// Warns of each map the import gives more connections than the window lets one map have, or a
+// connection to itself, which the window refuses too. The tables may hold either, and the text must
+// bring back whatever they hold, so neither is refused; what the target holds already (before, none
+// for a patch file still to be made) is not warned of again.
+void WarnOfConnections(ImportPlan& plan, const std::optional<ExeTables>& before) {
+    for (int m = 0; m < kMapCount; ++m) {
+        const std::string at = MemberPath(ElementPath("$.maps", static_cast<std::size_t>(m)), "connections");
+        const std::string map = ConnectionItemText(plan.result.Roster, m);
+        const auto warn = [&](const std::string& what) {
+            plan.warnings.push_back(TextProblem{kCampaignFileName, at, map + what}.Text());
+        };
+        const int count = ConnectionCount(plan.tables.Connections, m);
+        if (count > kMaxConnections && count > (before ? ConnectionCount(before->Connections, m) : 0)) {
+            warn(" gets " + std::to_string(count) + " connections, more than the " +
+                 std::to_string(kMaxConnections) + " the window lets one map have");
+        }
+        if (plan.tables.Connections(m, m) != kNoConnection &&
+            (!before || before->Connections(m, m) == kNoConnection)) {
+            warn(" gets a connection to itself, which the window does not let a map have");
+        }
+    }
 }
 
 }  // namespace
@@ -184,6 +209,7 @@ Result<ImportPlan> PlanImport(const CampaignText& campaign, const ImportTarget& 
     AssignTables(plan.result, plan.tables);
     plan.result.GameFolder = ParentFolder(target.mapsFolder);
     plan.scan = ScanResult(plan.result, files);
+    WarnOfConnections(plan, *tablesNow);
     return plan;
 }
 

@@ -43,6 +43,9 @@ struct ImportPlan {
     std::vector<std::string> refusals;
     // What the user should know but need not stop for.
     std::vector<std::string> notes;
+    // What the game takes as written but the window would not have made: a map given more connections
+    // than it lets one map have, or a connection to itself ("campaign.json: $.maps[0].connections: …").
+    std::vector<std::string> warnings;
 
     bool WritesNothing() const { return !writeTables && mapWrites.empty(); }
 };

@@ -122,6 +122,8 @@ int Import(const ImportOptions& options, CliContext& cli) {
         return kExitFindings;
     }
     PrintScanReport(plan->scan, cli.err);
+    for (const std::string& warning : plan->warnings)
+        cli.err << "warning: " << EscapeControlCharacters(warning) << '\n';
     for (const std::string& note : plan->notes) cli.err << "note: " << EscapeControlCharacters(note) << '\n';
     if (plan->WritesNothing()) {
         cli.out << "Nothing to write: the files already hold the campaign.\n";

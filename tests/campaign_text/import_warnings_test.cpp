@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What import warns of before it writes: the Maps folder as the game will find it afterwards, in the
-// words check and export use for it.
+// words check and export use for it, and the connections it makes that the window would not.
 
 #include <gtest/gtest.h>
 
 #include "campaign_fixture.h"
 #include "cli_run.h"
 #include "fixtures.h"
+#include "model/table_blocks.h"
 
 namespace bw {
 namespace {
@@ -103,6 +104,81 @@ const MapsFolderCase kMapsFolders[] = {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MapsFolderAfterTheImport, ::testing::ValuesIn(kMapsFolders),
                          [](const ::testing::TestParamInfo<MapsFolderCase>& c) {
+                             return std::string(c.param.name);
+                         });
+
+// The demo with map 0 (Ashford, linked to 1 and 4) given connections to 2, 3, 5, 6, ... until it
+// has count of them.
+Campaign WithConnections(int count) {
+    Campaign campaign = BuildDemoCampaign();
+    for (int to = 2, more = count - 2; more > 0; ++to) {
+        if (to == 4) continue;
+        campaign.tables.Connections(0, to) = 20;
+        --more;
+    }
+    return campaign;
+}
+
+Campaign WithAConnectionToItself(Campaign campaign) {
+    campaign.tables.Connections(3, 3) = 21;
+    return campaign;
+}
+
+struct ConnectionCase {
+    const char* name;
+    Campaign (*target)();
+    Campaign (*text)();
+    std::vector<std::string> warnings;
+};
+
+void PrintTo(const ConnectionCase& c, std::ostream* out) { *out << c.name; }
+
+class ConnectionsTheWindowWouldNotMake : public ImportOfAnotherGame,
+                                         public ::testing::WithParamInterface<ConnectionCase> {};
+
+// The tables may hold them, and the text must bring back whatever they hold, so the import writes
+// them; it warns only of what it changes.
+TEST_P(ConnectionsTheWindowWouldNotMake, AreWrittenWithAWarningWhereTheImportMakesThem) {
+    const Campaign text = GetParam().text();
+    const CliRun imported = Import(GetParam().target(), text);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(Warnings(imported.err), GetParam().warnings) << imported.err;
+    ExeTables written;
+    ASSERT_TRUE(ReadExeTablesFrom(Exe(), written).ok());
+    EXPECT_TRUE(written == text.tables);
+}
+
+const std::string kTenOnAshford =
+    "warning: campaign.json: $.maps[0].connections: 000 Ashford.btd gets 10 connections, more than the 9 the "
+    "window lets one map have";
+
+const ConnectionCase kConnectionCases[] = {
+    {"NineConnections", BuildDemoCampaign, [] { return WithConnections(9); }, {}},
+    {"ATenthConnection", BuildDemoCampaign, [] { return WithConnections(10); }, {kTenOnAshford}},
+    {"AnEleventhWhereThereWereTen",
+     [] { return WithConnections(10); },
+     [] { return WithConnections(11); },
+     {"warning: campaign.json: $.maps[0].connections: 000 Ashford.btd gets 11 connections, more than the 9 "
+      "the "
+      "window lets one map have"}},
+    {"TenWhereThereWereEleven", [] { return WithConnections(11); }, [] { return WithConnections(10); }, {}},
+    {"AConnectionToItself",
+     BuildDemoCampaign,
+     [] { return WithAConnectionToItself(BuildDemoCampaign()); },
+     {"warning: campaign.json: $.maps[3].connections: 003 Dunmere.btd gets a connection to itself, which the "
+      "window does not let a map have"}},
+    {"BothWhereTheTargetHasThemAlready",
+     [] { return WithAConnectionToItself(WithConnections(10)); },
+     [] {
+         Campaign campaign = WithAConnectionToItself(WithConnections(10));
+         campaign.tables.Hotspots[1].X += 1;
+         return campaign;
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tables, ConnectionsTheWindowWouldNotMake, ::testing::ValuesIn(kConnectionCases),
+                         [](const ::testing::TestParamInfo<ConnectionCase>& c) {
                              return std::string(c.param.name);
                          });
 
