@@ -87,7 +87,7 @@ void MapView::Sync() {
 void MapView::Draw(const StrategicData& model) {
     const MapHighlight highlight{host_.SelectedMap(), host_.SelectedDestination(), host_.ShownArrow()};
     scene_->Show(BuildStrategicScene(model), highlight);
-    BringIntoView(model, highlight, drawn_);
+    if (!pickingHere_) BringIntoView(model, highlight, drawn_);
     drawn_ = highlight;
 }
 
@@ -104,7 +104,7 @@ void MapView::BringIntoView(const StrategicData& model, const MapHighlight& now,
     } else {
         return;
     }
-    // A shape the user can see any part of is left where it is, above all one just clicked in here.
+    // A shape the user can see any part of is left where it is.
     const QRectF shown = mapToScene(viewport()->rect()).boundingRect();
     if (!shown.intersects(wanted.adjusted(-1, -1, 1, 1))) centerOn(wanted.center());
 }
@@ -189,7 +189,12 @@ void MapView::mousePressEvent(QMouseEvent* event) {
         viewport()->update(LinkLineArea());
         return;
     }
-    if (!host_.Pick(PickOf(*ref))) return;  // a field of the main window refused its text
+    // The selection the pick makes is drawn without a scroll: the pressed shape stays under the
+    // pointer, for the drag that may follow.
+    pickingHere_ = true;
+    const bool picked = host_.Pick(PickOf(*ref));
+    pickingHere_ = false;
+    if (!picked) return;  // a field of the main window refused its text
     const std::optional<MoveKind> kind = MoveKindOf(ref->kind);
     if (!kind) return;
     // The pick makes the shape's map the selected one, or its arrow the shown one; only then do the

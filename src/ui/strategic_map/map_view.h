@@ -8,7 +8,8 @@
 // the tile, hotspot or arrow rectangle last clicked by a pixel, with Shift by ten, as a drag would.
 // A drag with Shift from one map's tile or hotspot to another's tile links the two, a line following
 // the pointer meanwhile. A map or arrow selected elsewhere (the main window's lists, a problem) that
-// is wholly out of view in a zoomed view is scrolled to the middle of it.
+// is wholly out of view in a zoomed view is scrolled to the middle of it; a press here never scrolls,
+// though the map it selects may lie out of view.
 
 #include <optional>
 
@@ -111,6 +112,7 @@ class MapView : public QGraphicsView {
     QPointF linkStart_;  // in the scene: where its line starts
     QPoint pointerAt_;   // in the viewport, as the last press or move found it: where a cancel leaves it
     bool fitted_ = true;
+    bool pickingHere_ = false;                      // a press selects what it hit: no scroll to it
     MapHighlight drawn_;                            // the selection last drawn
     Qt::CursorShape pointer_ = Qt::OpenHandCursor;  // the background's, as panning shows it
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -561,6 +562,54 @@ TEST_F(StrategicMap, AMapSelectedElsewhereOutOfAZoomedViewIsScrolledIntoIt) {
     ASSERT_TRUE(before.intersects(tile(10)));
     ClickListRow(List("lstMaps"), 10);
     EXPECT_EQ(shown(), before);
+}
+
+// A press selects the shape's map in the main window, but the view stays where it is: scrolled to
+// that map's tile, it would leave the shape the pointer holds, and the drag that follows, out of sight.
+TEST_F(StrategicMap, APressInAZoomedViewLeavesThePressedShapeUnderThePointer) {
+    const struct {
+        const char* name;
+        MapItemKind kind;
+        int index;
+        int to;
+    } cases[] = {
+        {"an arrow of another map's connection", MapItemKind::Arrow, 0, -1},
+        {"a hotspot away from its tile", MapItemKind::Hotspot, 0, -1},
+        {"a line from another map", MapItemKind::Link, 0, 1},
+    };
+    Campaign campaign = BuildDemoCampaign();
+    campaign.tables.StrArrow[0].Left = 450;  // arrow 0 is 000 -> 001's, below the tiles
+    campaign.tables.StrArrow[0].Top = 560;
+    campaign.tables.Hotspots[0] = Hotspot{700, 570};  // far from its tile in the top-left corner
+    OpenCampaign(campaign);
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    QWindow* handle = mapWindow_->windowHandle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickListRow(List("lstMaps"), 11);
+        mapWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+        View()->resetTransform();
+        View()->ZoomBy(4);
+        QApplication::processEvents();  // the scroll bars the zoom needs take their room
+        const QPointF grab = GrabPoint(c.kind, c.index, c.to);
+        View()->centerOn(grab);
+        const QRectF tile0(data_.StrMap[0].Left, data_.StrMap[0].Top, data_.StrMap[0].Width,
+                           data_.StrMap[0].Height);
+        ASSERT_FALSE(View()->mapToScene(View()->viewport()->rect()).boundingRect().intersects(tile0));
+        const auto inViewport = [this, grab] {
+            const QPoint at = View()->mapFromScene(grab);
+            return std::pair{at.x(), at.y()};
+        };
+        const std::pair<int, int> pressed = inViewport();
+
+        QTest::mousePress(handle, Qt::LeftButton, {}, InWindow(grab));
+        EXPECT_EQ(List("lstMaps")->currentRow(), 0) << "the shape's map is selected";
+        EXPECT_EQ(inViewport(), pressed) << "the view scrolled away from the pressed shape";
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, InWindow(grab));
+        EXPECT_EQ(inViewport(), pressed);
+    }
+    EXPECT_FALSE(data_.Dirty);
 }
 
 // The largest difference of a colour channel between the picture and the view's own pixels of the
