@@ -18,6 +18,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/typing_limits.h"
 #include "platform/text.h"
+#include "ui/main/connections.h"
 #include "ui/main/field_commit.h"
 #include "ui/mapfile_editor/btd_editor.h"
 
@@ -28,8 +29,11 @@ namespace {
 constexpr const char* kRectNames[] = {"Left", "Top", "Width", "Height"};
 constexpr int kRectTypingLimit = 4;  // the screen is 800 x 600
 
+// A map as the connection list names it, "030 (no map file)" past the map list; "?" while none is
+// chosen, or for an exit to no map slot.
 QString MapText(const StrategicData& data, int map) {
-    return map >= 0 && map < data.Roster.Count() ? ToQString(data.Roster.At(map)) : QStringLiteral("?");
+    return map >= 0 && map < kMapCount ? ToQString(ConnectionItemText(data.Roster, map))
+                                       : QStringLiteral("?");
 }
 
 QString ArrowItemText(const ConnectionMatrix& connections, int arrow) {

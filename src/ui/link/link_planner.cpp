@@ -218,8 +218,9 @@ void AddFile(const ListedMapFile& file, const VictoryLocations& after, LinkEdit&
     if (after != file.records.Locations) edit.files.push_back(MapFileChange{file, after});
 }
 
+// A map without a map file as the connection list names it: "030 (no map file)".
 std::string PairText(const MapRoster& roster, int a, int b) {
-    return roster.TextOrEmpty(a) + " \xE2\x86\x94 " + roster.TextOrEmpty(b);  // U+2194 LEFT RIGHT ARROW
+    return ConnectionItemText(roster, a) + " \xE2\x86\x94 " + ConnectionItemText(roster, b);  // U+2194
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ Result<LinkEdit> PlanRemoveConnection(const StrategicData& data, MapFileCache& f
 // to itself and its exits to itself. Empty (saying so in unchanged) when nothing links them.
 Result<LinkEdit> PlanUnlink(const StrategicData& data, MapFileCache& files, int a, int b);
 
-// The Edit menu's steps: "Link 003 Carrow.btd ↔ 005 Fenwick.btd", "Unlink ...".
+// The Edit menu's steps: "Link 003 Carrow.btd ↔ 005 Fenwick.btd", "Unlink ..."; a map without a map
+// file is named as the connection list names it, "Unlink 005 Fenwick.btd ↔ 030 (no map file)".
 std::string LinkStepName(const MapRoster& roster, int a, int b);
 std::string UnlinkStepName(const MapRoster& roster, int a, int b);
 

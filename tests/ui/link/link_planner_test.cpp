@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string_view>
 
@@ -625,6 +626,35 @@ TEST(Unlink, OfAMapWithItselfRemovesItsConnectionAndItsExitsToItself) {
     EXPECT_EQ(nothing->unchanged,
               "Nothing to write: nothing links 002 Carrow.btd with itself; no connection and no exit from it "
               "to itself.");
+}
+
+// A map beyond the map list has no list text: the step, and the question made from it, name it as
+// the connection list does.
+TEST(Unlink, NamesAMapWithoutAMapFileAsTheConnectionListDoes) {
+    const struct {
+        const char* name;
+        std::function<void(Campaign&)> link;
+    } cases[] = {
+        {"a connection", [](Campaign& c) { c.tables.Connections(kFenwick, 30) = 40; }},
+        {"an exit",
+         [](Campaign& c) {
+             VictoryLocation& exit = c.maps[kFenwick].records.Locations[9];
+             exit.TypeCode = kExitLocationType;
+             exit.Destination = 30;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Campaign campaign = BuildDemoCampaign();
+        c.link(campaign);
+        Opened o = Open(campaign);
+        ASSERT_LT(o.data.Roster.Count(), 30);
+        MapFileCache files;
+        Result<LinkEdit> edit = PlanUnlink(o.data, files, kFenwick, 30);
+        ASSERT_TRUE(edit.ok()) << edit.error().reason;
+        EXPECT_FALSE(edit->Empty());
+        EXPECT_EQ(edit->name, "Unlink 005 Fenwick.btd \xE2\x86\x94 030 (no map file)");
+    }
 }
 
 TEST(LinkThenUnlink, GivesBackTheMapFilesSlotsAsUnused) {

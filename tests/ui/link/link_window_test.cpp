@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +52,21 @@ class LinkMapsWindow : public CampaignViewsTest {
     void SelectMap(int map) {
         const CancelModalDialogs cancel;  // a map without connections says so
         ClickListRow(List("lstMaps"), map);
+    }
+    // Opens the strategic map's context menu at the scene point and chooses its entry; whenChosen
+    // runs just before.
+    void ContextMenuAt(QPointF scenePoint, int entry, const std::function<void()>& whenChosen) {
+        QTimer::singleShot(0, [entry, whenChosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no context menu";
+            QAction* action = menu->actions().at(entry);
+            menu->close();
+            whenChosen();
+            action->trigger();
+        });
+        const QPoint at = View()->mapFromScene(scenePoint);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, View()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(View()->viewport(), &event);
     }
 };
 
@@ -187,25 +204,9 @@ TEST_F(LinkMapsWindow, TheDialogSaysWhyItCannotLinkAndOkStaysOff) {
 TEST_F(LinkMapsWindow, TheStrategicMapLinksFromATileAndUnlinksAConnection) {
     OpenCampaign(BuildDemoCampaign());
     OpenMapWindow();
-    // Opens the context menu at the point and chooses its entry; whenChosen runs just before.
-    const auto contextMenuAt = [this](QPointF scenePoint, int entry,
-                                      const std::function<void()>& whenChosen) {
-        QTimer::singleShot(0, [entry, whenChosen] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr) << "no context menu";
-            QAction* action = menu->actions().at(entry);
-            menu->close();
-            whenChosen();
-            action->trigger();
-        });
-        const QPoint at = View()->mapFromScene(scenePoint);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, View()->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(View()->viewport(), &event);
-    };
-
     mapWindow_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
-    contextMenuAt(GrabPoint(MapItemKind::Tile, kFenwick), 0, [&] {  // "Link to..."
+    ContextMenuAt(GrabPoint(MapItemKind::Tile, kFenwick), 0, [&] {  // "Link to..."
         WhenModalOpens([&](QDialog* dialog) {
             EXPECT_EQ(dialog->parentWidget(), mapWindow_) << "over the window it was asked from";
             EXPECT_EQ(Combo(dialog, "cboMapA")->currentIndex(), kFenwick) << "the tile's map";
@@ -219,13 +220,69 @@ TEST_F(LinkMapsWindow, TheStrategicMapLinksFromATileAndUnlinksAConnection) {
     EXPECT_EQ(CheckStrategicData(data_), "");
 
     dialogs_.WillAnswer(Answer::Yes);
-    contextMenuAt(GrabPoint(MapItemKind::Link, 0, 1), 1, [] {});  // "Unlink..." on Ashford -> Bellmoor
+    ContextMenuAt(GrabPoint(MapItemKind::Link, 0, 1), 1, [] {});  // "Unlink..." on Ashford -> Bellmoor
     ASSERT_FALSE(dialogs_.Texts().empty());
     EXPECT_EQ(dialogs_.Texts().back().rfind("Unlink 000 Ashford.btd \xE2\x86\x94 001 Bellmoor.btd?", 0), 0u);
     EXPECT_EQ(data_.Connections(0, 1), kNoConnection);
     EXPECT_EQ(data_.Connections(1, 0), kNoConnection);
     EXPECT_EQ(data_.ExitLinks(0, 0), kNoExit);
     EXPECT_EQ(CheckStrategicData(data_), "");
+}
+
+// A map beyond the map list has no list text; the dialog opened for it from the strategic map
+// names it as the connection list does, not as "?".
+TEST_F(LinkMapsWindow, LinkFromALineToAMapWithoutAMapFileNamesThatMap) {
+    const struct {
+        const char* name;
+        std::function<void(Campaign&)> link;
+        std::vector<std::string> lastSlots;  // Fenwick's last two, as the dialog lists them
+    } cases[] = {
+        {"a connection",
+         [](Campaign& c) { c.tables.Connections(kFenwick, 30) = 40; },
+         {"8  UNUSED", "9  UNUSED"}},
+        {"an exit",
+         [](Campaign& c) {
+             VictoryLocation& exit = c.maps[kFenwick].records.Locations[9];
+             exit.TypeCode = kExitLocationType;
+             exit.Destination = 30;
+             StoreFixedText("Ferry", exit.Name);
+         },
+         {"8  UNUSED", "9  Ferry (exit to 030 (no map file))"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Campaign campaign = BuildDemoCampaign();
+        c.link(campaign);
+        OpenCampaign(campaign);
+        if (mapWindow_ == nullptr) {
+            ASSERT_NE(OpenMapWindow(), nullptr);
+        }
+        mapWindow_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mapWindow_));
+        bool opened = false;
+        ContextMenuAt(GrabPoint(MapItemKind::Link, kFenwick, 30), 0, [&] {  // "Link..."
+            WhenModalOpens([&](QDialog* dialog) {
+                opened = true;
+                std::vector<std::string> labels;
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    labels.push_back(label->text().toStdString());
+                for (const char* title :
+                     {"005 Fenwick.btd \xE2\x86\x92 030 (no map file)",
+                      "030 (no map file) \xE2\x86\x92 005 Fenwick.btd", "In 030 (no map file)"}) {
+                    EXPECT_EQ(std::count(labels.begin(), labels.end(), title), 1) << title;
+                }
+                const QComboBox* slotList = Combo(dialog, "cboSlot");
+                ASSERT_EQ(slotList->count(), kVictoryLocationCount);
+                EXPECT_EQ((std::vector<std::string>{slotList->itemText(8).toStdString(),
+                                                    slotList->itemText(9).toStdString()}),
+                          c.lastSlots);
+                EXPECT_FALSE(Ok(dialog)->isEnabled());
+                dialog->reject();
+            });
+        });
+        EXPECT_TRUE(opened);
+        Reactivate();
+    }
 }
 
 TEST_F(LinkMapsWindow, UnlinkFromTheEditMenuAsksAndTakesTheSelectedConnection) {
