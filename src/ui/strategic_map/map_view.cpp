@@ -358,7 +358,11 @@ void MapView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MapView::Owns(MoveKind kind, int index) const {
-    return kind == MoveKind::Arrow ? host_.ShownArrow() == index : host_.SelectedMap() == index;
+    if (kind != MoveKind::Arrow) return host_.SelectedMap() == index;
+    // The main window goes on showing an arrow whose last connection went; the map no longer draws it.
+    const std::vector<ArrowShape>& drawn = scene_->Shown().arrows;
+    return host_.ShownArrow() == index &&
+           std::any_of(drawn.begin(), drawn.end(), [index](const ArrowShape& a) { return a.arrow == index; });
 }
 
 bool MapView::Nudge(const QKeyEvent& key) {

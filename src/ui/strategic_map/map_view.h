@@ -80,10 +80,11 @@ class MapView : public QGraphicsView {
     // it is in view.
     void BringIntoView(const StrategicData& model, const MapHighlight& now, const MapHighlight& before);
     // An arrow key's step for the shape last clicked, committed as a drag's drop is; false when no
-    // such shape is still the selected map's or the shown arrow, or the key is no arrow.
+    // such shape is still the selected map's or the shown arrow drawn on the map, or the key is no
+    // arrow.
     bool Nudge(const QKeyEvent& key);
-    // Whether the main window's fields show the shape, so that a move of it may be committed: the
-    // selected map's tile or hotspot, or the shown arrow.
+    // Whether the main window's fields show the shape and the map draws it, so that a move of it may
+    // be committed: the selected map's tile or hotspot, or the shown arrow while the map draws it.
     bool Owns(MoveKind kind, int index) const;
     std::optional<MapItemRef> RefAt(QPoint viewportPos) const;
     // The map whose tile or hotspot is at viewportPos, whatever is drawn over it there; -1 for none.

@@ -297,6 +297,34 @@ TEST_F(StrategicMap, TheArrowKeysMoveTheShapeLastClickedWhileItIsSelected) {
     EXPECT_GT(View()->horizontalScrollBar()->value(), scrolled);
 }
 
+// The arrow last clicked stays shown in the main window when the connection that used it goes, but
+// the map no longer draws it: the arrow keys scroll the view, as with nothing to move, and move no
+// arrow unseen.
+TEST_F(StrategicMap, TheArrowKeysMoveNoArrowTheMapNoLongerDraws) {
+    OpenCampaign(DemoWithConnectionsOfMap0({{1, 60}}));  // arrow 60 is used by 000 -> 001 alone
+    ASSERT_NE(OpenMapWindow(), nullptr);
+    ClickOnMap(GrabPoint(MapItemKind::Arrow, 60));
+    ASSERT_EQ(Arrows()->currentIndex(), 60);
+    Reactivate();
+    dialogs_.WillAnswer(Answer::Yes);
+    Click(Button("cmdDeleteConnection"));
+    ASSERT_EQ(data_.Connections(0, 1), kNoConnection);
+    ASSERT_EQ(Arrows()->currentIndex(), 60) << "still shown";
+    ASSERT_EQ(ItemOf(MapItemKind::Arrow, 60), nullptr) << "no longer drawn";
+    const ExeTables before = TablesOf(data_);
+    const std::string undone = window_->findChild<QAction*>("mnuEditUndo")->text().toStdString();
+
+    View()->ZoomBy(3);
+    QApplication::processEvents();  // the scroll bars the zoom needs take their room
+    View()->centerOn(400, 300);
+    const int scrolled = View()->horizontalScrollBar()->value();
+    QTest::keyClick(View(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(data_.StrArrow[60].Left, before.StrArrow[60].Left);
+    EXPECT_TRUE(TablesOf(data_) == before);
+    EXPECT_EQ(window_->findChild<QAction*>("mnuEditUndo")->text().toStdString(), undone) << "no step";
+    EXPECT_GT(View()->horizontalScrollBar()->value(), scrolled);
+}
+
 // The shape last clicked is one of the maps as they were: once a file is opened or the map files are
 // scanned again, the arrow keys move nothing until a shape is clicked again.
 TEST_F(StrategicMap, AfterAnOpenOrAScanTheArrowKeysMoveNothingUntilAShapeIsClicked) {
