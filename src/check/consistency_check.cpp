@@ -7,9 +7,6 @@ namespace {
 
 bool InRange(std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; }
 
-bool ValidCorner(const StrRecord& r) { return InRange(r.Left, 0, 800) && InRange(r.Top, 0, 600); }
-bool ValidSize(const StrRecord& r) { return r.Width >= 1 && r.Height >= 1; }
-
 int IndexOfListText(const MapRoster& roster, int position) {
     if (position < 0 || position >= kMapCount || position >= roster.Count()) return -1;
     return MapIndexFromItem(roster.At(position));
@@ -74,16 +71,26 @@ void CheckLinks(const StrategicData& data, int m, Findings& found) {
 void CheckPlacement(const StrategicData& data, int m, Findings& found) {
     const Hotspot& h = data.Hotspots[static_cast<std::size_t>(m)];
     const StrMapEntry& tile = data.StrMap[static_cast<std::size_t>(m)];
-    if (!InRange(h.X, 0, 800) || !InRange(h.Y, 0, 600)) {
+    if (!HotspotAccepted(h)) {
         found.Map(CheckRule::HotspotOutOfRange, m);
-    } else if (!ValidCorner(tile)) {
+    } else if (!CornerAccepted(tile)) {
         found.Map(CheckRule::TileOutOfRange, m);
-    } else if (!ValidSize(tile)) {
+    } else if (!SizeAccepted(tile)) {
         found.Map(CheckRule::TileWithoutSize, m);
     }
 }
 
 }  // namespace
+
+bool HotspotAccepted(const Hotspot& h) {
+    return InRange(h.X, 0, kPlacementRight) && InRange(h.Y, 0, kPlacementBottom);
+}
+
+bool CornerAccepted(const StrRecord& r) {
+    return InRange(r.Left, 0, kPlacementRight) && InRange(r.Top, 0, kPlacementBottom);
+}
+
+bool SizeAccepted(const StrRecord& r) { return r.Width >= 1 && r.Height >= 1; }
 
 std::vector<CheckFinding> CheckFindings(const StrategicData& data) {
     Findings found(data);
@@ -93,9 +100,9 @@ std::vector<CheckFinding> CheckFindings(const StrategicData& data) {
     }
     for (int a = 0; a < kArrowCount; ++a) {
         const StrArrowEntry& arrow = data.StrArrow[static_cast<std::size_t>(a)];
-        if (!ValidCorner(arrow)) {
+        if (!CornerAccepted(arrow)) {
             found.Arrow(CheckRule::ArrowOutOfRange, a);
-        } else if (!ValidSize(arrow)) {
+        } else if (!SizeAccepted(arrow)) {
             found.Arrow(CheckRule::ArrowWithoutSize, a);
         }
     }

@@ -42,6 +42,15 @@ struct CheckFinding {
     friend bool operator==(const CheckFinding&, const CheckFinding&) = default;
 };
 
+// The placements the check accepts on the 800 x 600 strategic screen: a hotspot, and the top-left
+// corner of a tile or an arrow, within 0..kPlacementRight and 0..kPlacementBottom, the edges included;
+// a tile or an arrow at least 1 x 1.
+inline constexpr std::int32_t kPlacementRight = 800;
+inline constexpr std::int32_t kPlacementBottom = 600;
+bool HotspotAccepted(const Hotspot& h);
+bool CornerAccepted(const StrRecord& r);
+bool SizeAccepted(const StrRecord& r);
+
 // Tests every link and placement rule over all 43 map slots and all 81 arrows, in rule order: for
 // each map its exits and then its placement, then the arrows. Reads the model only. An exit whose
 // destination is neither 254 nor a map index is reported and never used as an index.

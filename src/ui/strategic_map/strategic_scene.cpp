@@ -41,12 +41,22 @@ SceneRect Clamped(const StrRecord& r) {
     return rect;
 }
 
+// Which values of a tile or arrow the check refuses; "" when it accepts them all.
 std::string IssueOf(const StrRecord& r) {
     std::string issue;
-    NoteRange(issue, "Left", r.Left, 0, kScreenWidth);
-    NoteRange(issue, "Top", r.Top, 0, kScreenHeight);
+    if (CornerAccepted(r) && SizeAccepted(r)) return issue;
+    NoteRange(issue, "Left", r.Left, 0, kPlacementRight);
+    NoteRange(issue, "Top", r.Top, 0, kPlacementBottom);
     NoteSize(issue, "Width", r.Width);
     NoteSize(issue, "Height", r.Height);
+    return issue;
+}
+
+std::string IssueOf(const Hotspot& h) {
+    std::string issue;
+    if (HotspotAccepted(h)) return issue;
+    NoteRange(issue, "Center X", h.X, 0, kPlacementRight);
+    NoteRange(issue, "Center Y", h.Y, 0, kPlacementBottom);
     return issue;
 }
 
@@ -75,33 +85,15 @@ OffMapStub StubOf(int map, ScenePoint start) {
     return OffMapStub{map, start, ScenePoint{start.x + nearest.dx * length, start.y + nearest.dy * length}};
 }
 
-// The tiles, hotspots and arrows that a finding of the check names: those carry a mark.
-struct Refused {
-    std::set<std::pair<int, int>> links;  // the two maps of a refused link, the lower first
-    std::array<bool, kMapCount> tiles{};
-    std::array<bool, kMapCount> hotspots{};
-    std::array<bool, kArrowCount> arrows{};
-};
-
-Refused RefusedPlacements(const StrategicData& data) {
-    Refused refused;
+// The two maps of each link the check refuses, the lower first.
+std::set<std::pair<int, int>> RefusedLinks(const StrategicData& data) {
+    std::set<std::pair<int, int>> refused;
     for (const CheckFinding& f : CheckFindings(data)) {
         switch (f.rule) {
-            case CheckRule::HotspotOutOfRange:
-                refused.hotspots[static_cast<std::size_t>(f.map)] = true;
-                break;
-            case CheckRule::TileOutOfRange:
-            case CheckRule::TileWithoutSize:
-                refused.tiles[static_cast<std::size_t>(f.map)] = true;
-                break;
-            case CheckRule::ArrowOutOfRange:
-            case CheckRule::ArrowWithoutSize:
-                refused.arrows[static_cast<std::size_t>(f.arrow)] = true;
-                break;
             case CheckRule::ExitWithoutArrow:
             case CheckRule::NoArrowBack:
             case CheckRule::NoExitBack:
-                refused.links.emplace(std::min(f.map, f.destination), std::max(f.map, f.destination));
+                refused.emplace(std::min(f.map, f.destination), std::max(f.map, f.destination));
                 break;
             default:
                 break;
@@ -121,20 +113,16 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
     if (!TablesLoaded(data)) return scene;
     const int listed = std::min(data.Roster.Count(), kMapCount);
     std::array<bool, kArrowCount> arrowDrawn{};
-    const Refused refused = RefusedPlacements(data);
+    const std::set<std::pair<int, int>> refusedLinks = RefusedLinks(data);
 
     for (int m = 0; m < listed; ++m) {
+        // Marked by the check's own ranges: for a map whose hotspot it refuses, the check names only
+        // the hotspot, though the tile may be refused as well.
         const StrMapEntry& tile = data.StrMap[static_cast<std::size_t>(m)];
-        scene.tiles.push_back(TileShape{m, data.Roster.At(m), Clamped(tile),
-                                        refused.tiles[static_cast<std::size_t>(m)] ? IssueOf(tile) : ""});
+        scene.tiles.push_back(TileShape{m, data.Roster.At(m), Clamped(tile), IssueOf(tile)});
 
         const Hotspot& centre = data.Hotspots[static_cast<std::size_t>(m)];
-        std::string issue;
-        if (refused.hotspots[static_cast<std::size_t>(m)]) {
-            NoteRange(issue, "Center X", centre.X, 0, kScreenWidth);
-            NoteRange(issue, "Center Y", centre.Y, 0, kScreenHeight);
-        }
-        scene.hotspots.push_back(HotspotShape{m, ClampedHotspot(centre), issue});
+        scene.hotspots.push_back(HotspotShape{m, ClampedHotspot(centre), IssueOf(centre)});
 
         for (int d = 0; d < kMapCount; ++d) {
             const std::int32_t cell = data.Connections(m, d);
@@ -149,7 +137,7 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
             link.end = ClampedHotspot(data.Hotspots[static_cast<std::size_t>(d)]);
             link.noWayBack = data.Connections(d, m) == kNoConnection;
             link.noExits = !HasExit(data, m, d) || !HasExit(data, d, m);
-            link.refused = refused.links.count({std::min(m, d), std::max(m, d)}) > 0;
+            link.refused = refusedLinks.count({std::min(m, d), std::max(m, d)}) > 0;
             if (link.arrow >= 0) arrowDrawn[static_cast<std::size_t>(link.arrow)] = true;
             scene.links.push_back(link);
         }
@@ -158,9 +146,8 @@ StrategicScene BuildStrategicScene(const StrategicData& data) {
 
     for (int a = 0; a < kArrowCount; ++a) {
         const StrArrowEntry& arrow = data.StrArrow[static_cast<std::size_t>(a)];
-        const bool bad = refused.arrows[static_cast<std::size_t>(a)];
-        if (arrowDrawn[static_cast<std::size_t>(a)] || bad) {
-            std::string issue = bad ? IssueOf(arrow) : "";
+        std::string issue = IssueOf(arrow);
+        if (arrowDrawn[static_cast<std::size_t>(a)] || !issue.empty()) {
             scene.arrows.push_back(ArrowShape{a, Clamped(arrow), std::move(issue)});
         }
     }

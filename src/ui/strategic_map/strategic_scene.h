@@ -3,8 +3,9 @@
 // What the strategic map window draws, worked out from the model without any widget: the tiles and
 // hotspots of the listed maps, the arrows in use, the links between maps with what they lack, and
 // the exits off the map. Values outside the range the check accepts are drawn clamped onto the
-// 800 x 600 screen; a tile, hotspot or arrow that a finding of the check names carries a note that
-// says which of its values are wrong.
+// 800 x 600 screen; a tile, hotspot or arrow with such a value carries a note that says which of its
+// values are wrong, whether or not the check names it in its findings (for a map whose hotspot it
+// refuses it names only the hotspot).
 
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ struct TileShape {
     int map = 0;
     std::string label;
     SceneRect rect;     // clamped onto the screen, at least 1 x 1
-    std::string issue;  // "" unless a finding names the tile; then which values are out of range
+    std::string issue;  // "" unless the check refuses the tile's values; then which are out of range
     friend bool operator==(const TileShape&, const TileShape&) = default;
 };
 
