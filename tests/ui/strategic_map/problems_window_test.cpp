@@ -97,6 +97,9 @@ TEST_F(ProblemsList, CtrlCCopiesTheSelectedProblemAndCopyAllEveryOneALineEach) {
 // prints it, so that a line break in it splits no row (nor a copied line) in two; the Unsaved Changes
 // window, a list of the same kind, shows it so too.
 TEST_F(ProblemsList, ControlCharactersOfANameAreEscapedInTheRowsAndWhatIsCopied) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs a file system that allows control characters in file names";
+#endif
     const struct {
         const char* name;
         const char* shown;
