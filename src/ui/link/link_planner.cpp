@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/consistency_check.h"
 #include "mapfiles/roster_scan.h"
 #include "platform/file_io.h"
 #include "platform/text.h"
@@ -32,9 +33,7 @@ bool IsExitTo(const VictoryLocation& slot, int destination) {
 
 bool IsArrow(std::int32_t arrow) { return arrow >= 0 && arrow < kArrowCount; }
 
-bool OnScreen(const StrArrowEntry& r) {
-    return r.Left >= 0 && r.Left <= 800 && r.Top >= 0 && r.Top <= 600 && r.Width >= 1 && r.Height >= 1;
-}
+bool OnScreen(const StrArrowEntry& r) { return CornerAccepted(r) && SizeAccepted(r); }
 
 // Refuses a map that would need a new connection while it has the most one map can have.
 std::optional<std::string> LimitProblem(const StrategicData& data, int from, int to) {
